@@ -1,0 +1,3 @@
+export function Aplicatie() {
+  return <div class="aplicatie">Meruva POS</div>;
+}

@@ -1,0 +1,7 @@
+#include "migrations.hpp"
+
+namespace meruva {
+
+std::vector<Migrare> migrari() { return {}; }
+
+}  // namespace meruva

@@ -1,0 +1,7 @@
+#include "native_commands.hpp"
+
+namespace meruva {
+
+bool trateaza_apel(const Apel&, const Raspuns&) { return false; }
+
+}  // namespace meruva
