@@ -19,7 +19,8 @@ export default defineConfig({
     },
   },
   test: {
-    environment: 'happy-dom',
+    // Data and ticket code runs in plain Node; screen tests ask for happy-dom in their header.
+    environment: 'node',
     include: ['src/**/*.test.{ts,tsx}'],
   },
 });

@@ -1,119 +1,13 @@
 // Fixtures of the browser tests: a fresh test host (own data folder) per test, the page loaded
 // from it with the test bridge, and loopback printers that record every byte they receive.
 import { test as base, expect, type Page } from '@playwright/test';
-import { spawn, type ChildProcess } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
-import { createServer, type Server, type Socket } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import { pornesteGazda, opresteGazda, pornesteImprimanta, type GazdaTest, type ImprimantaTest } from './gazda';
 
-const radacina = join(__dirname, '..', '..');
-export const SCRIPT_BRIDGE = join(radacina, 'tests', 'e2e', 'test-bridge.js');
-const TEST_HOST = join(radacina, 'build', 'test-host');
-
-export interface GazdaTest {
-  url: string;
-  dataDir: string;
-  // Calls the host as the page does, outside the page (to set up or check data).
-  invoke<T = unknown>(cmd: string, args?: Record<string, unknown>): Promise<T>;
-  sql<T = Record<string, unknown>>(query: string, values?: unknown[]): Promise<T[]>;
-  executa(query: string, values?: unknown[]): Promise<void>;
-}
-
-export async function pornesteGazda(dataDir: string): Promise<{ gazda: GazdaTest; proces: ChildProcess }> {
-  const proces = spawn(TEST_HOST, ['--data-dir', dataDir], { stdio: ['ignore', 'pipe', 'inherit'] });
-  const url = await new Promise<string>((resolve, reject) => {
-    let text = '';
-    proces.stdout!.on('data', (bucata: Buffer) => {
-      text += bucata.toString();
-      const m = /listening on (http:\/\/127\.0\.0\.1:\d+)/.exec(text);
-      if (m) resolve(m[1]);
-    });
-    proces.on('exit', (cod) => reject(new Error(`test-host ended with ${cod} before it listened`)));
-  });
-  const invoke = async <T,>(cmd: string, args: Record<string, unknown> = {}): Promise<T> => {
-    const r = await fetch(`${url}/invoke`, {
-      method: 'POST',
-      headers: { 'content-type': 'application/json' },
-      body: JSON.stringify({ cmd, args }),
-    });
-    const corp = await r.json();
-    if ('err' in corp) throw new Error(corp.err);
-    return corp.ok as T;
-  };
-  const db = 'sqlite:meruva-pos.db';
-  const gazda: GazdaTest = {
-    url,
-    dataDir,
-    invoke,
-    sql: async (query, values = []) => {
-      await invoke('plugin:sql|load', { db });
-      return invoke('plugin:sql|select', { db, query, values });
-    },
-    executa: async (query, values = []) => {
-      await invoke('plugin:sql|load', { db });
-      await invoke('plugin:sql|execute', { db, query, values });
-    },
-  };
-  return { gazda, proces };
-}
-
-export async function opresteGazda(proces: ChildProcess): Promise<number | null> {
-  if (proces.exitCode !== null) return proces.exitCode;
-  const iesire = new Promise<number | null>((resolve) => proces.on('exit', (cod) => resolve(cod)));
-  proces.kill('SIGTERM');
-  return iesire;
-}
-
-// A printer on 127.0.0.1: accepts connections and keeps every byte of each one.
-export interface ImprimantaTest {
-  adresa: string;
-  // The bytes of each closed connection, in order.
-  bonuri: Buffer[];
-  // Resolves with the bytes of the next connection once the sender closes it.
-  urmatorulBon(): Promise<Buffer>;
-  inchide(): Promise<void>;
-}
-
-export async function pornesteImprimanta(): Promise<ImprimantaTest> {
-  const bonuri: Buffer[] = [];
-  const asteptari: ((b: Buffer) => void)[] = [];
-  const socluri = new Set<Socket>();
-  const server: Server = createServer((socket) => {
-    socluri.add(socket);
-    const bucati: Buffer[] = [];
-    socket.on('data', (b) => bucati.push(b));
-    socket.on('close', () => {
-      socluri.delete(socket);
-      const bon = Buffer.concat(bucati);
-      const asteptare = asteptari.shift();
-      if (asteptare) asteptare(bon);
-      else bonuri.push(bon);
-    });
-  });
-  await new Promise<void>((resolve) => server.listen(0, '127.0.0.1', resolve));
-  const port = (server.address() as { port: number }).port;
-  return {
-    adresa: `127.0.0.1:${port}`,
-    bonuri,
-    urmatorulBon: () =>
-      bonuri.length > 0 ? Promise.resolve(bonuri.shift()!) : new Promise((resolve) => asteptari.push(resolve)),
-    inchide: () =>
-      new Promise<void>((resolve) => {
-        for (const s of socluri) s.destroy();
-        server.close(() => resolve());
-      }),
-  };
-}
-
-// A loopback port with nothing listening on it: connections are refused.
-export async function portInchis(): Promise<string> {
-  const server = createServer();
-  await new Promise<void>((resolve) => server.listen(0, '127.0.0.1', resolve));
-  const port = (server.address() as { port: number }).port;
-  await new Promise<void>((resolve) => server.close(() => resolve()));
-  return `127.0.0.1:${port}`;
-}
+export * from './gazda';
+export const SCRIPT_BRIDGE = join(__dirname, 'test-bridge.js');
 
 export async function deschidePagina(page: Page, gazda: GazdaTest): Promise<void> {
   await page.addInitScript({ path: SCRIPT_BRIDGE });

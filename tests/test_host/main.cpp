@@ -62,6 +62,8 @@ int main(int argc, char** argv) {
     Dispecer dispecer(*context, {{"sql", sql}}, handler);
 
     httplib::Server server;
+    // One request per connection: a stop then never waits for idle keep-alive connections.
+    server.set_keep_alive_max_count(1);
     server.Get(R"(.*)", [&](const httplib::Request& req, httplib::Response& res) {
         const Activ* activ = cauta_activ(*context->active, req.path);
         if (!activ) {
