@@ -38,8 +38,8 @@ int main(int argc, char** argv) {
             return 1;
         }
         out.resize(marime_out);
-        fisiere.push_back({"/" + fs::relative(intrare.path(), dist).generic_string(), std::move(out),
-                           date.size()});
+        fisiere.push_back({"/" + fs::relative(intrare.path(), dist).generic_string(),
+                           std::move(out), date.size()});
     }
     std::sort(fisiere.begin(), fisiere.end(),
               [](const Fisier& a, const Fisier& b) { return a.cheie < b.cheie; });

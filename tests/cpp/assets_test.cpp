@@ -1,11 +1,11 @@
+#include "host/assets.hpp"
+
 #include <brotli/encode.h>
 #include <gtest/gtest.h>
 
 #include <regex>
 #include <string>
 #include <vector>
-
-#include "host/assets.hpp"
 
 namespace meruva {
 namespace {
@@ -22,7 +22,8 @@ struct Fixture {
             std::vector<std::uint8_t> out(BrotliEncoderMaxCompressedSize(text.size()) + 16);
             size_t n = out.size();
             BrotliEncoderCompress(5, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC, text.size(),
-                                  reinterpret_cast<const std::uint8_t*>(text.data()), &n, out.data());
+                                  reinterpret_cast<const std::uint8_t*>(text.data()), &n,
+                                  out.data());
             out.resize(n);
             date.push_back(std::move(out));
             intrari.push_back({cheie, date.back(), text.size()});
@@ -83,12 +84,16 @@ TEST(Active, TabelaIncorporataTinePaginaIntreaga) {
     auto html = inflateaza(*index);
     ASSERT_TRUE(html);
     std::smatch m;
-    ASSERT_TRUE(std::regex_search(*html, m, std::regex(R"re(<script type="module" crossorigin src="(/assets/index-[^"]+\.js)")re")))
+    ASSERT_TRUE(std::regex_search(
+        *html, m,
+        std::regex(R"re(<script type="module" crossorigin src="(/assets/index-[^"]+\.js)")re")))
         << *html;
     const Activ* script = cauta_activ(t, m[1].str());
     ASSERT_NE(script, nullptr);
     EXPECT_EQ(script->cheie, m[1].str());
-    ASSERT_TRUE(std::regex_search(*html, m, std::regex(R"re(<link rel="stylesheet" crossorigin href="(/assets/index-[^"]+\.css)")re")));
+    ASSERT_TRUE(std::regex_search(
+        *html, m,
+        std::regex(R"re(<link rel="stylesheet" crossorigin href="(/assets/index-[^"]+\.css)")re")));
     const Activ* stil = cauta_activ(t, m[1].str());
     ASSERT_NE(stil, nullptr);
     EXPECT_EQ(stil->cheie, m[1].str());

@@ -1,3 +1,5 @@
+#include "host/dispatcher.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -5,52 +7,115 @@
 
 #include "host/args.hpp"
 #include "host/config.hpp"
-#include "host/dispatcher.hpp"
 
 namespace meruva {
 namespace {
 
 // Written out again here so that a change to the admitted list shows up as a failing test.
 const std::vector<std::string_view> ADMISE = {
-    "plugin:app|bundle_type", "plugin:app|host_version", "plugin:app|identifier",
-    "plugin:app|name", "plugin:app|register_listener", "plugin:app|remove_listener",
-    "plugin:app|supports_multiple_windows", "plugin:app|version", "plugin:event|emit",
-    "plugin:event|emit_to", "plugin:event|listen", "plugin:event|unlisten",
-    "plugin:image|from_bytes", "plugin:image|from_path", "plugin:image|new", "plugin:image|rgba",
-    "plugin:image|size", "plugin:menu|append", "plugin:menu|create_default", "plugin:menu|get",
-    "plugin:menu|insert", "plugin:menu|is_checked", "plugin:menu|is_enabled", "plugin:menu|items",
-    "plugin:menu|new", "plugin:menu|popup", "plugin:menu|prepend", "plugin:menu|remove",
-    "plugin:menu|remove_at", "plugin:menu|set_accelerator", "plugin:menu|set_as_app_menu",
-    "plugin:menu|set_as_help_menu_for_nsapp", "plugin:menu|set_as_window_menu",
-    "plugin:menu|set_as_windows_menu_for_nsapp", "plugin:menu|set_checked",
-    "plugin:menu|set_enabled", "plugin:menu|set_icon", "plugin:menu|set_text", "plugin:menu|text",
-    "plugin:opener|open_url", "plugin:opener|reveal_item_in_dir", "plugin:path|basename",
-    "plugin:path|dirname", "plugin:path|extname", "plugin:path|is_absolute", "plugin:path|join",
-    "plugin:path|normalize", "plugin:path|resolve", "plugin:path|resolve_directory",
-    "plugin:resources|close", "plugin:sql|close", "plugin:sql|execute", "plugin:sql|load",
-    "plugin:sql|select", "plugin:tray|get_by_id", "plugin:tray|new", "plugin:tray|remove_by_id",
-    "plugin:tray|set_icon", "plugin:tray|set_icon_as_template",
-    "plugin:tray|set_icon_with_as_template", "plugin:tray|set_menu",
-    "plugin:tray|set_show_menu_on_left_click", "plugin:tray|set_temp_dir_path",
-    "plugin:tray|set_title", "plugin:tray|set_tooltip", "plugin:tray|set_visible",
-    "plugin:webview|get_all_webviews", "plugin:webview|internal_toggle_devtools",
-    "plugin:webview|webview_position", "plugin:webview|webview_size",
-    "plugin:window|activity_name", "plugin:window|available_monitors",
-    "plugin:window|current_monitor", "plugin:window|cursor_position",
-    "plugin:window|get_all_windows", "plugin:window|inner_position", "plugin:window|inner_size",
-    "plugin:window|internal_toggle_maximize", "plugin:window|is_always_on_top",
-    "plugin:window|is_closable", "plugin:window|is_decorated", "plugin:window|is_enabled",
-    "plugin:window|is_focused", "plugin:window|is_fullscreen", "plugin:window|is_maximizable",
-    "plugin:window|is_maximized", "plugin:window|is_minimizable", "plugin:window|is_minimized",
-    "plugin:window|is_resizable", "plugin:window|is_visible", "plugin:window|monitor_from_point",
-    "plugin:window|outer_position", "plugin:window|outer_size", "plugin:window|primary_monitor",
-    "plugin:window|scale_factor", "plugin:window|scene_identifier", "plugin:window|theme",
+    "plugin:app|bundle_type",
+    "plugin:app|host_version",
+    "plugin:app|identifier",
+    "plugin:app|name",
+    "plugin:app|register_listener",
+    "plugin:app|remove_listener",
+    "plugin:app|supports_multiple_windows",
+    "plugin:app|version",
+    "plugin:event|emit",
+    "plugin:event|emit_to",
+    "plugin:event|listen",
+    "plugin:event|unlisten",
+    "plugin:image|from_bytes",
+    "plugin:image|from_path",
+    "plugin:image|new",
+    "plugin:image|rgba",
+    "plugin:image|size",
+    "plugin:menu|append",
+    "plugin:menu|create_default",
+    "plugin:menu|get",
+    "plugin:menu|insert",
+    "plugin:menu|is_checked",
+    "plugin:menu|is_enabled",
+    "plugin:menu|items",
+    "plugin:menu|new",
+    "plugin:menu|popup",
+    "plugin:menu|prepend",
+    "plugin:menu|remove",
+    "plugin:menu|remove_at",
+    "plugin:menu|set_accelerator",
+    "plugin:menu|set_as_app_menu",
+    "plugin:menu|set_as_help_menu_for_nsapp",
+    "plugin:menu|set_as_window_menu",
+    "plugin:menu|set_as_windows_menu_for_nsapp",
+    "plugin:menu|set_checked",
+    "plugin:menu|set_enabled",
+    "plugin:menu|set_icon",
+    "plugin:menu|set_text",
+    "plugin:menu|text",
+    "plugin:opener|open_url",
+    "plugin:opener|reveal_item_in_dir",
+    "plugin:path|basename",
+    "plugin:path|dirname",
+    "plugin:path|extname",
+    "plugin:path|is_absolute",
+    "plugin:path|join",
+    "plugin:path|normalize",
+    "plugin:path|resolve",
+    "plugin:path|resolve_directory",
+    "plugin:resources|close",
+    "plugin:sql|close",
+    "plugin:sql|execute",
+    "plugin:sql|load",
+    "plugin:sql|select",
+    "plugin:tray|get_by_id",
+    "plugin:tray|new",
+    "plugin:tray|remove_by_id",
+    "plugin:tray|set_icon",
+    "plugin:tray|set_icon_as_template",
+    "plugin:tray|set_icon_with_as_template",
+    "plugin:tray|set_menu",
+    "plugin:tray|set_show_menu_on_left_click",
+    "plugin:tray|set_temp_dir_path",
+    "plugin:tray|set_title",
+    "plugin:tray|set_tooltip",
+    "plugin:tray|set_visible",
+    "plugin:webview|get_all_webviews",
+    "plugin:webview|internal_toggle_devtools",
+    "plugin:webview|webview_position",
+    "plugin:webview|webview_size",
+    "plugin:window|activity_name",
+    "plugin:window|available_monitors",
+    "plugin:window|current_monitor",
+    "plugin:window|cursor_position",
+    "plugin:window|get_all_windows",
+    "plugin:window|inner_position",
+    "plugin:window|inner_size",
+    "plugin:window|internal_toggle_maximize",
+    "plugin:window|is_always_on_top",
+    "plugin:window|is_closable",
+    "plugin:window|is_decorated",
+    "plugin:window|is_enabled",
+    "plugin:window|is_focused",
+    "plugin:window|is_fullscreen",
+    "plugin:window|is_maximizable",
+    "plugin:window|is_maximized",
+    "plugin:window|is_minimizable",
+    "plugin:window|is_minimized",
+    "plugin:window|is_resizable",
+    "plugin:window|is_visible",
+    "plugin:window|monitor_from_point",
+    "plugin:window|outer_position",
+    "plugin:window|outer_size",
+    "plugin:window|primary_monitor",
+    "plugin:window|scale_factor",
+    "plugin:window|scene_identifier",
+    "plugin:window|theme",
     "plugin:window|title",
 };
 
 // Records what reached it and answers with the command it was given.
 class PluginEcou : public Plugin {
-public:
+  public:
     std::vector<std::string> primite;
     void invoca(std::string_view cmd, const json::object&, Raspuns r) override {
         primite.emplace_back(cmd);
@@ -62,9 +127,7 @@ struct Banc {
     Context context = *construieste_context(tabela_active_incorporata());
     std::shared_ptr<PluginEcou> sql = std::make_shared<PluginEcou>();
     std::vector<std::string> native;
-    Dispecer dispecer{context,
-                      {{"sql", sql}},
-                      [this](const Apel& a, const Raspuns& r) {
+    Dispecer dispecer{context, {{"sql", sql}}, [this](const Apel& a, const Raspuns& r) {
                           if (a.comanda != "tipareste_raw") return false;
                           native.push_back(a.comanda);
                           r(json::value(nullptr));
@@ -97,12 +160,9 @@ TEST(Admitere, CeleTreiVerificari) {
         std::string cmd, fereastra;
         bool local;
     } refuzate[] = {
-        {"plugin:opener|open_path", "main", true},
-        {"plugin:sql|Select", "main", true},
-        {"plugin:sql|select ", "main", true},
-        {"plugin:sql|select", "secundara", true},
-        {"plugin:sql|select", "main2", true},
-        {"plugin:sql|select", "", true},
+        {"plugin:opener|open_path", "main", true}, {"plugin:sql|Select", "main", true},
+        {"plugin:sql|select ", "main", true},      {"plugin:sql|select", "secundara", true},
+        {"plugin:sql|select", "main2", true},      {"plugin:sql|select", "", true},
         {"plugin:sql|select", "main", false},
     };
     for (const Caz& c : refuzate) {
@@ -143,14 +203,16 @@ TEST(Dispecer, ComenziNativeSiNecunoscute) {
 
 TEST(Argumente, TexteleDeRefuz) {
     json::object args = json::parse(R"({"s":"t","n":5,"f":1.5,"z":null,"b":true,"a":[1,256],
-        "m":{},"neg":[-1],"fr":[1.5],"txt":"abc","ok":[0,255]})").as_object();
+        "m":{},"neg":[-1],"fr":[1.5],"txt":"abc","ok":[0,255]})")
+                            .as_object();
     EXPECT_EQ(*arg_text(args, "cmd", "s"), "t");
     EXPECT_EQ(arg_text(args, "cmd", "lipsa").error(),
               "invalid args `lipsa` for command `cmd`: command cmd missing required key lipsa");
     EXPECT_EQ(arg_text(args, "cmd", "n").error(),
               "invalid args `n` for command `cmd`: invalid type: integer `5`, expected a string");
     EXPECT_EQ(arg_text(args, "cmd", "f").error(),
-              "invalid args `f` for command `cmd`: invalid type: floating point `1.5`, expected a string");
+              "invalid args `f` for command `cmd`: invalid type: floating point `1.5`, expected a "
+              "string");
     EXPECT_EQ(arg_text(args, "cmd", "z").error(),
               "invalid args `z` for command `cmd`: invalid type: null, expected a string");
     EXPECT_EQ(arg_text(args, "cmd", "m").error(),
@@ -161,8 +223,9 @@ TEST(Argumente, TexteleDeRefuz) {
               "invalid args `neg` for command `d`: invalid value: integer `-1`, expected u8");
     EXPECT_EQ(arg_octeti(args, "d", "fr").error(),
               "invalid args `fr` for command `d`: invalid type: floating point `1.5`, expected u8");
-    EXPECT_EQ(arg_octeti(args, "d", "txt").error(),
-              "invalid args `txt` for command `d`: invalid type: string \"abc\", expected a sequence");
+    EXPECT_EQ(
+        arg_octeti(args, "d", "txt").error(),
+        "invalid args `txt` for command `d`: invalid type: string \"abc\", expected a sequence");
     EXPECT_EQ(*arg_octeti(args, "d", "ok"), (std::vector<std::uint8_t>{0, 255}));
     EXPECT_EQ(*arg_text_optional(args, "d", "lipsa"), std::nullopt);
 }

@@ -24,8 +24,10 @@ int main(int argc, char** argv) {
     std::string data_dir;
     int port = 0;
     for (int i = 1; i + 1 < argc; i += 2) {
-        if (std::strcmp(argv[i], "--data-dir") == 0) data_dir = argv[i + 1];
-        else if (std::strcmp(argv[i], "--port") == 0) port = std::atoi(argv[i + 1]);
+        if (std::strcmp(argv[i], "--data-dir") == 0)
+            data_dir = argv[i + 1];
+        else if (std::strcmp(argv[i], "--port") == 0)
+            port = std::atoi(argv[i + 1]);
     }
     if (data_dir.empty()) {
         std::fprintf(stderr, "usage: test-host --data-dir DIR [--port N]\n");
@@ -48,9 +50,8 @@ int main(int argc, char** argv) {
     std::map<std::string, std::vector<Migrare>> in_asteptare;
     in_asteptare.emplace(std::string(URL_BAZA_DATE), migrari());
     auto sql = std::make_shared<PluginSql>(
-        [dir = std::filesystem::path(data_dir)]() -> std::expected<std::filesystem::path, std::string> {
-            return dir;
-        },
+        [dir = std::filesystem::path(
+             data_dir)]() -> std::expected<std::filesystem::path, std::string> { return dir; },
         std::move(in_asteptare));
 
     // The window runs native commands on its one main thread; keep them one at a time here too.
@@ -100,8 +101,10 @@ int main(int argc, char** argv) {
                 std::call_once(*o_data, [&] { promis.set_value(std::move(r)); });
             });
             Rezultat r = viitor.get();
-            if (r) raspuns["ok"] = std::move(*r);
-            else raspuns["err"] = r.error();
+            if (r)
+                raspuns["ok"] = std::move(*r);
+            else
+                raspuns["err"] = r.error();
         }
         res.set_content(json::serialize(raspuns), "application/json");
     });

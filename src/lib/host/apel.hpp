@@ -18,15 +18,15 @@ using Rezultat = std::expected<json::value, std::string>;
 using Raspuns = std::function<void(Rezultat)>;
 
 struct Apel {
-    std::string comanda;     // full name as sent, e.g. "plugin:sql|select" or "tipareste_raw"
-    json::object args;       // the named arguments
-    std::string fereastra;   // label of the calling window
-    bool pagina_locala;      // the caller is the page served from the embedded assets
+    std::string comanda;    // full name as sent, e.g. "plugin:sql|select" or "tipareste_raw"
+    json::object args;      // the named arguments
+    std::string fereastra;  // label of the calling window
+    bool pagina_locala;     // the caller is the page served from the embedded assets
 };
 
 // A plugin takes the calls "plugin:NAME|cmd" once they are admitted.
 class Plugin {
-public:
+  public:
     virtual ~Plugin() = default;
     // `cmd` is the part after "|". May answer later, from another thread.
     virtual void invoca(std::string_view cmd, const json::object& args, Raspuns raspuns) = 0;

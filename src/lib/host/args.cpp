@@ -63,15 +63,18 @@ std::expected<std::string, std::string> arg_text(const json::object& args, std::
                                                  std::string_view cheie) {
     auto it = args.find(cheie);
     if (it == args.end()) return std::unexpected(lipsa(cmd, cheie));
-    if (!it->value().is_string()) return std::unexpected(tip_gresit(cmd, cheie, it->value(), "a string"));
+    if (!it->value().is_string())
+        return std::unexpected(tip_gresit(cmd, cheie, it->value(), "a string"));
     return std::string(it->value().get_string());
 }
 
-std::expected<std::optional<std::string>, std::string> arg_text_optional(
-    const json::object& args, std::string_view cmd, std::string_view cheie) {
+std::expected<std::optional<std::string>, std::string> arg_text_optional(const json::object& args,
+                                                                         std::string_view cmd,
+                                                                         std::string_view cheie) {
     auto it = args.find(cheie);
     if (it == args.end() || it->value().is_null()) return std::optional<std::string>{};
-    if (!it->value().is_string()) return std::unexpected(tip_gresit(cmd, cheie, it->value(), "a string"));
+    if (!it->value().is_string())
+        return std::unexpected(tip_gresit(cmd, cheie, it->value(), "a string"));
     return std::optional<std::string>(std::string(it->value().get_string()));
 }
 
@@ -80,7 +83,8 @@ std::expected<const json::array*, std::string> arg_lista(const json::object& arg
                                                          std::string_view cheie) {
     auto it = args.find(cheie);
     if (it == args.end()) return std::unexpected(lipsa(cmd, cheie));
-    if (!it->value().is_array()) return std::unexpected(tip_gresit(cmd, cheie, it->value(), "a sequence"));
+    if (!it->value().is_array())
+        return std::unexpected(tip_gresit(cmd, cheie, it->value(), "a sequence"));
     return &it->value().get_array();
 }
 
@@ -98,8 +102,10 @@ std::expected<std::vector<std::uint8_t>, std::string> arg_octeti(const json::obj
         } else if (e.is_uint64()) {
             n = e.get_uint64() > 255 ? 256 : static_cast<std::int64_t>(e.get_uint64());
             if (n > 255) {
-                return std::unexpected(text_args_invalide(
-                    cmd, cheie, "invalid value: integer `" + std::to_string(e.get_uint64()) + "`, expected u8"));
+                return std::unexpected(text_args_invalide(cmd, cheie,
+                                                          "invalid value: integer `" +
+                                                              std::to_string(e.get_uint64()) +
+                                                              "`, expected u8"));
             }
         } else {
             return std::unexpected(tip_gresit(cmd, cheie, e, "u8"));

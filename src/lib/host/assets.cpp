@@ -55,10 +55,10 @@ std::string_view tip_continut(std::string_view cheie) {
         std::string_view ext, tip;
     };
     static constexpr Tip tipuri[] = {
-        {".html", "text/html"},       {".js", "text/javascript"},  {".mjs", "text/javascript"},
-        {".css", "text/css"},         {".json", "application/json"}, {".svg", "image/svg+xml"},
-        {".png", "image/png"},        {".ico", "image/vnd.microsoft.icon"},
-        {".woff2", "font/woff2"},     {".txt", "text/plain"},
+        {".html", "text/html"}, {".js", "text/javascript"},           {".mjs", "text/javascript"},
+        {".css", "text/css"},   {".json", "application/json"},        {".svg", "image/svg+xml"},
+        {".png", "image/png"},  {".ico", "image/vnd.microsoft.icon"}, {".woff2", "font/woff2"},
+        {".txt", "text/plain"},
     };
     for (const Tip& t : tipuri) {
         if (cheie.ends_with(t.ext)) return t.tip;

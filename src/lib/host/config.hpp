@@ -38,9 +38,9 @@ struct Fereastra {
 };
 
 struct Securitate {
-    bool fara_csp = true;              // no content security policy, sent or written
+    bool fara_csp = true;  // no content security policy, sent or written
     bool prototipuri_inghetate = false;
-    bool api_global = false;           // the page reaches the host only through invoke
+    bool api_global = false;  // the page reaches the host only through invoke
 };
 
 struct Grant {

@@ -10,8 +10,8 @@ std::string refuz_acl(std::string_view comanda) {
 }
 }  // namespace
 
-bool comanda_admisa(const Granturi& granturi, std::string_view comanda,
-                    std::string_view fereastra, bool pagina_locala) {
+bool comanda_admisa(const Granturi& granturi, std::string_view comanda, std::string_view fereastra,
+                    bool pagina_locala) {
     const auto& lista = granturi.comenzi_admise;
     if (!std::binary_search(lista.begin(), lista.end(), comanda)) return false;
     bool fereastra_potrivita =
@@ -46,9 +46,9 @@ void Dispecer::trimite(const Apel& apel, Raspuns raspuns) const {
     }
     // Hardening: the native commands reach the network and the file system, so only the
     // embedded page of the main window may call them, like the granted plugin commands.
-    bool fereastra_potrivita =
-        std::any_of(context_.granturi.grant.ferestre.begin(), context_.granturi.grant.ferestre.end(),
-                    [&](const std::string& m) { return potrivire_model(m, apel.fereastra); });
+    bool fereastra_potrivita = std::any_of(
+        context_.granturi.grant.ferestre.begin(), context_.granturi.grant.ferestre.end(),
+        [&](const std::string& m) { return potrivire_model(m, apel.fereastra); });
     if (!fereastra_potrivita || !apel.pagina_locala) {
         raspuns(std::unexpected(refuz_acl(apel.comanda)));
         return;

@@ -14,11 +14,11 @@
 namespace meruva {
 
 // The three checks of a plugin command: admitted name, window label, local page.
-bool comanda_admisa(const Granturi& granturi, std::string_view comanda,
-                    std::string_view fereastra, bool pagina_locala);
+bool comanda_admisa(const Granturi& granturi, std::string_view comanda, std::string_view fereastra,
+                    bool pagina_locala);
 
 class Dispecer {
-public:
+  public:
     Dispecer(const Context& context, std::map<std::string, std::shared_ptr<Plugin>> pluginuri,
              HandlerApel handler);
 
@@ -27,7 +27,7 @@ public:
     // Closes every plugin, in registration order, waiting for each.
     void inchide() const;
 
-private:
+  private:
     const Context& context_;
     std::map<std::string, std::shared_ptr<Plugin>> pluginuri_;
     HandlerApel handler_;

@@ -9,7 +9,8 @@ namespace meruva {
 
 std::expected<std::filesystem::path, std::string> folder_date_aplicatie(
     std::string_view identificator) {
-    // An XDG variable that is set but empty or relative is ignored, as the base directory rules say.
+    // An XDG variable that is set but empty or relative is ignored, as the base directory rules
+    // say.
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') {
         return std::filesystem::path(xdg) / identificator;
     }
