@@ -1,0 +1,24 @@
+export { invoke } from './invoke';
+export { ClientSql, URL_BAZA_DATE, type RezultatExecute } from './clientSql';
+export { bazaDate, deschideBaza } from './baza';
+export type * from './tipuri';
+export { listaCategoriiActive, listaProduseActive } from './catalog';
+export { listaMeseActive } from './mese';
+export {
+  liniiComanda,
+  comandaDeschisa,
+  adaugaProdus,
+  scadeLinie,
+  marcheazaTrimise,
+  inchideComanda,
+  descarcaGestiune,
+  mutaComanda,
+  anuleazaComandaGoala,
+} from './comenzi';
+export {
+  CHEIE_IMPRIMANTA_BUCATARIE,
+  CHEIE_IMPRIMANTA_NOTE,
+  CHEIE_FOLDER_BON_FISCAL,
+  citesteSetari,
+  salveazaSetare,
+} from './setari';

@@ -1,0 +1,127 @@
+// Rows the data functions answer (keyed by column name, as the host converts them) and the
+// records the screens pass to the save functions. Money is in whole bani; `activ` is 1 or 0.
+
+export interface Categorie {
+  id: number;
+  nume: string;
+  culoare: string;
+  pozitie: number;
+  activ: number;
+}
+
+export interface Produs {
+  id: number;
+  categorie_id: number;
+  nume: string;
+  pret_bani: number;
+  cota_tva: number;
+  pozitie: number;
+  activ: number;
+}
+
+// A table with its open order: null and 0 when it is free.
+export interface Masa {
+  id: number;
+  nume: string;
+  zona: string;
+  pozitie: number;
+  activ: number;
+  comanda_deschisa_id: number | null;
+  total_deschis_bani: number;
+}
+
+export interface LinieComanda {
+  id: number;
+  comanda_id: number;
+  produs_id: number;
+  nume_produs: string;
+  pret_unitar_bani: number;
+  cota_tva: number;
+  cantitate: number;
+  cantitate_trimisa: number;
+}
+
+export type ModPlata = 'numerar' | 'card';
+
+// Every row of `setari`, by key; a key without a row is absent.
+export type Setari = Record<string, string>;
+
+// The units of one line that a kitchen ticket printed.
+export interface ArticolTrimis {
+  id: number;
+  cantitate: number;
+}
+
+export interface Ingredient {
+  id: number;
+  nume: string;
+  um: string;
+  stoc: number;
+  activ: number;
+}
+
+export interface LinieReteta {
+  id: number;
+  produs_id: number;
+  ingredient_id: number;
+  nume_ingredient: string;
+  um: string;
+  cantitate: number;
+}
+
+export type TipMiscare = 'intrare' | 'consum' | 'ajustare';
+
+export interface MiscareStoc {
+  id: number;
+  ingredient_id: number;
+  nume_ingredient: string;
+  um: string;
+  tip: TipMiscare;
+  cantitate: number;
+  referinta: string | null;
+  data: string;
+}
+
+export interface SumarVanzari {
+  total_bani: number;
+  nr_note: number;
+  numerar_bani: number;
+  card_bani: number;
+}
+
+export interface VanzareProdus {
+  nume_produs: string;
+  bucati: number;
+  suma_bani: number;
+}
+
+export interface DateCategorie {
+  nume: string;
+  culoare: string;
+  pozitie: number;
+}
+
+export interface DateProdus {
+  categorie_id: number;
+  nume: string;
+  pret_bani: number;
+  cota_tva: number;
+  pozitie: number;
+}
+
+export interface DateMasa {
+  nume: string;
+  zona: string;
+  pozitie: number;
+}
+
+export interface DateIngredient {
+  nume: string;
+  um: string;
+}
+
+export interface LinieNir {
+  ingredient_id: number;
+  cantitate: number;
+  pret_unitar_bani: number;
+}
