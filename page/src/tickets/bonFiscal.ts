@@ -1,0 +1,31 @@
+// The receipt file that the fiscal register's connector picks up from the receipt folder.
+import { invoke } from '../data/invoke';
+import type { LinieComanda, ModPlata } from '../data/tipuri';
+
+type LinieBon = Pick<LinieComanda, 'nume_produs' | 'cantitate' | 'pret_unitar_bani' | 'cota_tva'>;
+
+// Texts go as stored, diacritics kept; each line ends with a line feed, the last one too.
+export function textBonFiscal(comandaId: number, numeMasa: string, linii: LinieBon[], modPlata: ModPlata): string {
+  const total = linii.reduce((suma, l) => suma + l.pret_unitar_bani * l.cantitate, 0);
+  const randuri = [
+    '[BON]',
+    `comanda=${comandaId}`,
+    `masa=${numeMasa}`,
+    `mod_plata=${modPlata}`,
+    ...linii.map((l) => `articol=${l.nume_produs}|${l.cantitate}|${l.pret_unitar_bani}|${l.cota_tva}`),
+    `total=${total}`,
+    '[SFARSIT]',
+  ];
+  return randuri.join('\n') + '\n';
+}
+
+export async function scrieBonFiscal(
+  folder: string,
+  comandaId: number,
+  numeMasa: string,
+  linii: LinieBon[],
+  modPlata: ModPlata,
+): Promise<void> {
+  const nume = `bon_${Date.now()}_${comandaId}.txt`;
+  await invoke('scrie_fisier', { folder, nume, continut: textBonFiscal(comandaId, numeMasa, linii, modPlata) });
+}
