@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "native_test_support.hpp"
+#include "platform/system_error.hpp"
+
+namespace meruva {
+namespace {
+
+namespace fs = std::filesystem;
+using test::apeleaza;
+
+class ScrieFisier : public testing::Test {
+  protected:
+    void SetUp() override {
+        std::string sablon = (fs::temp_directory_path() / "meruva-fisier-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(sablon.data()), nullptr);
+        dir_ = sablon;
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    Rezultat scrie(const std::string& folder, const std::string& nume, const std::string& text) {
+        auto r = apeleaza("scrie_fisier", {{"folder", folder}, {"nume", nume}, {"continut", text}});
+        EXPECT_TRUE(r.preluat);
+        EXPECT_EQ(r.raspunsuri, 1);
+        return r.rezultat;
+    }
+
+    static std::string citeste(const fs::path& p) {
+        std::ifstream f(p, std::ios::binary);
+        return {std::istreambuf_iterator<char>(f), {}};
+    }
+
+    bool gol() const { return fs::is_empty(dir_); }
+
+    fs::path dir_;
+};
+
+TEST_F(ScrieFisier, BonulEsteScrisOctetCuOctet) {
+    // Diacritics as their UTF-8 bytes (ș is U+0219, ă is U+0103), line feeds kept single.
+    const std::string text =
+        "[BON]\ncomanda=57\nmasa=Terasă 2\nmod_plata=card\narticol=Papanași|2|2400|11\n"
+        "total=4800\n[SFARSIT]\n";
+    auto r = scrie(dir_.string(), "bon_1717171717171_42.txt", text);
+    ASSERT_TRUE(r.has_value()) << r.error();
+    EXPECT_TRUE(r->is_null());
+    const std::string scris = citeste(dir_ / "bon_1717171717171_42.txt");
+    EXPECT_EQ(scris, text);
+    EXPECT_NE(scris.find("\xC8\x99"), std::string::npos);
+    EXPECT_NE(scris.find("\xC4\x83"), std::string::npos);
+    EXPECT_EQ(scris.find('\r'), std::string::npos);
+    EXPECT_EQ(scris.substr(0, 3), "[BO") << "no byte-order mark";
+}
+
+TEST_F(ScrieFisier, UnFisierExistentIsiPierdeContinutulVechi) {
+    const fs::path p = dir_ / "bon.txt";
+    ASSERT_TRUE(scrie(dir_.string(), "bon.txt", std::string(10000, 'a')).has_value());
+    struct stat inainte {};
+    ASSERT_EQ(::stat(p.c_str(), &inainte), 0);
+    ::chmod(p.c_str(), 0640);
+    auto r = scrie(dir_.string(), "bon.txt", "scurt\n");
+    ASSERT_TRUE(r.has_value()) << r.error();
+    EXPECT_EQ(citeste(p), "scurt\n");
+    struct stat dupa {};
+    ASSERT_EQ(::stat(p.c_str(), &dupa), 0);
+    EXPECT_EQ(dupa.st_ino, inainte.st_ino) << "the same file, truncated";
+    EXPECT_EQ(dupa.st_mode & 0777, 0640u);
+}
+
+TEST_F(ScrieFisier, FolderulEsteVerificatPrimul) {
+    const std::string lipsa = (dir_ / "lipsa").string();
+    EXPECT_EQ(scrie(lipsa, "../x.txt", "x").error(), "Folderul nu există: " + lipsa);
+    EXPECT_EQ(scrie("", "bon.txt", "x").error(), "Folderul nu există: ");
+    // Quoted as sent, not trimmed; a file is no folder.
+    EXPECT_EQ(scrie(dir_.string() + " ", "bon.txt", "x").error(),
+              "Folderul nu există: " + dir_.string() + " ");
+    std::ofstream(dir_ / "fisier") << "x";
+    EXPECT_EQ(scrie((dir_ / "fisier").string(), "bon.txt", "x").error(),
+              "Folderul nu există: " + (dir_ / "fisier").string());
+    // A NUL would make the system examine a shorter path: the folder does not exist.
+    const std::string cu_nul = dir_.string() + std::string("\0x", 2);
+    EXPECT_EQ(scrie(cu_nul, "bon.txt", "x").error(), "Folderul nu există: " + cu_nul);
+}
+
+TEST_F(ScrieFisier, NumeRefuzate) {
+    for (const char* nume :
+         {"a..b.txt", "../x.txt", "sub/x.txt", "sub\\x.txt", "..", "bon.txt.."}) {
+        EXPECT_FALSE(nume_fisier_valid(nume)) << nume;
+        auto r = scrie(dir_.string(), nume, "x");
+        ASSERT_FALSE(r.has_value()) << nume;
+        EXPECT_EQ(r.error(), "Nume de fișier invalid.");
+    }
+    EXPECT_TRUE(gol());
+    for (const char* nume : {"bon_1717171717171_42.txt", "", ".ascuns", "a.b.c", "C:x", " x "}) {
+        EXPECT_TRUE(nume_fisier_valid(nume)) << nume;
+    }
+}
+
+TEST_F(ScrieFisier, NumeleGolTintesteFolderulInsusi) {
+    for (const std::string& folder : {dir_.string(), dir_.string() + "/"}) {
+        auto r = scrie(folder, "", "x");
+        ASSERT_FALSE(r.has_value());
+        EXPECT_EQ(r.error(), "Nu pot scrie fișierul: " + text_eroare_sistem(EISDIR));
+    }
+    fs::create_directory(dir_ / "sub");
+    EXPECT_EQ(scrie(dir_.string(), "sub", "x").error(),
+              "Nu pot scrie fișierul: " + text_eroare_sistem(EISDIR));
+    // A NUL in the name would write a shorter name: refused by the system's rule instead.
+    EXPECT_EQ(scrie(dir_.string(), std::string("a\0b", 3), "x").error(),
+              "Nu pot scrie fișierul: " + text_eroare_sistem(EINVAL));
+    EXPECT_FALSE(fs::exists(dir_ / "a"));
+}
+
+TEST_F(ScrieFisier, UnireaCailor) {
+    // One "/" between folder and name, none added after a trailing "/"; on Linux a trailing "\"
+    // is part of the folder's name. A link to a folder counts as the folder.
+    fs::create_directory(dir_ / "d\\");
+    fs::create_directory_symlink(dir_, dir_ / "legatura");
+    struct Caz {
+        std::string folder;
+        fs::path fisier;
+    };
+    const Caz cazuri[] = {
+        {dir_.string() + "/", dir_ / "unu.txt"},
+        {(dir_ / "d\\").string(), dir_ / "d\\" / "unu.txt"},
+        {(dir_ / "legatura").string(), dir_ / "unu.txt"},
+    };
+    for (const auto& c : cazuri) {
+        fs::remove(c.fisier);
+        auto r = scrie(c.folder, "unu.txt", c.folder);
+        ASSERT_TRUE(r.has_value()) << c.folder << ": " << r.error();
+        EXPECT_EQ(citeste(c.fisier), c.folder);
+    }
+}
+
+TEST_F(ScrieFisier, ArgumenteCititeInOrdineInainteDeOriceLucru) {
+    const json::value folder = json::string(dir_.string());
+    struct Caz {
+        json::object args;
+        std::string mesaj;
+    };
+    const Caz cazuri[] = {
+        {{{"nume", "../x"}, {"continut", 1}},
+         "invalid args `folder` for command `scrie_fisier`: command scrie_fisier missing "
+         "required key folder"},
+        {{{"folder", folder}, {"nume", 42}, {"continut", nullptr}},
+         "invalid args `nume` for command `scrie_fisier`: invalid type: integer `42`, expected "
+         "a string"},
+        {{{"folder", folder}, {"nume", "bon.txt"}, {"continut", nullptr}},
+         "invalid args `continut` for command `scrie_fisier`: invalid type: null, expected a "
+         "string"},
+        {{{"folder", folder}, {"nume", "bon.txt"}, {"continut", json::array{65}}},
+         "invalid args `continut` for command `scrie_fisier`: invalid type: sequence, expected "
+         "a string"},
+        {{{"folder", "/nu/exista"}, {"nume", "bon.txt"}},
+         "invalid args `continut` for command `scrie_fisier`: command scrie_fisier missing "
+         "required key continut"},
+    };
+    for (const auto& c : cazuri) {
+        auto r = apeleaza("scrie_fisier", c.args);
+        ASSERT_TRUE(r.preluat);
+        ASSERT_FALSE(r.rezultat.has_value()) << json::serialize(c.args);
+        EXPECT_EQ(r.rezultat.error(), c.mesaj);
+    }
+    EXPECT_TRUE(gol());
+}
+
+}  // namespace
+}  // namespace meruva
