@@ -22,3 +22,25 @@ export {
   citesteSetari,
   salveazaSetare,
 } from './setari';
+export {
+  listaCategorii,
+  listaProduse,
+  listaMese,
+  salveazaCategorie,
+  activeazaCategorie,
+  salveazaProdus,
+  activeazaProdus,
+  salveazaMasa,
+  activeazaMasa,
+} from './administrare';
+export {
+  listaIngrediente,
+  salveazaIngredient,
+  activeazaIngredient,
+  ajusteazaStoc,
+  listaReteta,
+  seteazaReteta,
+  salveazaNir,
+  listaMiscari,
+} from './stoc';
+export { sumarVanzari, vanzariPeProdus } from './rapoarte';

@@ -1,0 +1,91 @@
+// The administration screen's catalogue: every category, product and table, inactive ones
+// after the active, and their saving and (de)activation. Catalogue rows are never deleted.
+import { deschideBaza } from './baza';
+import type { Categorie, DateCategorie, DateMasa, DateProdus, Masa, Produs } from './tipuri';
+
+const SQL_MESE = `SELECT m.id, m.nume, m.zona, m.pozitie, m.activ,
+            c.id AS comanda_deschisa_id,
+            0 AS total_deschis_bani
+     FROM mese m
+     LEFT JOIN comenzi c ON c.masa_id = m.id AND c.status = 'deschisa'
+     ORDER BY m.activ DESC, m.pozitie`;
+
+export async function listaCategorii(): Promise<Categorie[]> {
+  const db = await deschideBaza();
+  return db.select<Categorie>('SELECT id, nume, culoare, pozitie, activ FROM categorii ORDER BY activ DESC, pozitie');
+}
+
+export async function listaProduse(): Promise<Produs[]> {
+  const db = await deschideBaza();
+  return db.select<Produs>(
+    'SELECT id, categorie_id, nume, pret_bani, cota_tva, pozitie, activ FROM produse ORDER BY activ DESC, pozitie',
+  );
+}
+
+export async function listaMese(): Promise<Masa[]> {
+  const db = await deschideBaza();
+  return db.select<Masa>(SQL_MESE);
+}
+
+export async function salveazaCategorie(c: DateCategorie, id?: number): Promise<void> {
+  const db = await deschideBaza();
+  if (id !== undefined) {
+    await db.execute('UPDATE categorii SET nume = $1, culoare = $2, pozitie = $3 WHERE id = $4', [
+      c.nume,
+      c.culoare,
+      c.pozitie,
+      id,
+    ]);
+  } else {
+    await db.execute('INSERT INTO categorii (nume, culoare, pozitie) VALUES ($1, $2, $3)', [c.nume, c.culoare, c.pozitie]);
+  }
+}
+
+export async function salveazaProdus(p: DateProdus, id?: number): Promise<void> {
+  const db = await deschideBaza();
+  const valori = [p.categorie_id, p.nume, p.pret_bani, p.cota_tva, p.pozitie];
+  if (id !== undefined) {
+    await db.execute(
+      'UPDATE produse SET categorie_id = $1, nume = $2, pret_bani = $3, cota_tva = $4, pozitie = $5 WHERE id = $6',
+      [...valori, id],
+    );
+  } else {
+    await db.execute(
+      'INSERT INTO produse (categorie_id, nume, pret_bani, cota_tva, pozitie) VALUES ($1, $2, $3, $4, $5)',
+      valori,
+    );
+  }
+}
+
+export async function salveazaMasa(m: DateMasa, id?: number): Promise<void> {
+  const db = await deschideBaza();
+  if (id !== undefined) {
+    await db.execute('UPDATE mese SET nume = $1, zona = $2, pozitie = $3 WHERE id = $4', [m.nume, m.zona, m.pozitie, id]);
+  } else {
+    await db.execute('INSERT INTO mese (nume, zona, pozitie) VALUES ($1, $2, $3)', [m.nume, m.zona, m.pozitie]);
+  }
+}
+
+export async function activeazaCategorie(id: number, activ: boolean): Promise<void> {
+  const db = await deschideBaza();
+  await db.execute('UPDATE categorii SET activ = $1 WHERE id = $2', [activ ? 1 : 0, id]);
+}
+
+export async function activeazaProdus(id: number, activ: boolean): Promise<void> {
+  const db = await deschideBaza();
+  await db.execute('UPDATE produse SET activ = $1 WHERE id = $2', [activ ? 1 : 0, id]);
+}
+
+// A table with an open order stays active: the answer is false and nothing is written.
+export async function activeazaMasa(id: number, activ: boolean): Promise<boolean> {
+  const db = await deschideBaza();
+  if (!activ) {
+    const [deschisa] = await db.select<{ id: number }>(
+      "SELECT id FROM comenzi WHERE masa_id = $1 AND status = 'deschisa' LIMIT 1",
+      [id],
+    );
+    if (deschisa) return false;
+  }
+  await db.execute('UPDATE mese SET activ = $1 WHERE id = $2', [activ ? 1 : 0, id]);
+  return true;
+}
