@@ -1,5 +1,13 @@
-import { describe, expect, test } from 'vitest';
-import { formatLei, formatSuma, parseazaLei } from './format';
+import { afterEach, describe, expect, test, vi } from 'vitest';
+import {
+  cantitateScurta,
+  cantitateTreiZecimale,
+  citesteCantitate,
+  dataAzi,
+  formatLei,
+  formatSuma,
+  parseazaLei,
+} from './format';
 
 describe('money shown', () => {
   test.each([
@@ -51,5 +59,106 @@ describe('typed price', () => {
 
   test('every price shown for editing reads back unchanged', () => {
     for (let bani = 0; bani <= 200000; bani += 7) expect(parseazaLei(formatSuma(bani))).toBe(bani);
+  });
+});
+
+describe('typed quantity', () => {
+  test.each([
+    ['2,5', 2.5],
+    ['2.5', 2.5],
+    ['2,5abc', 2.5],
+    [',5', 0.5],
+    ['1,000', 1],
+    ['1e2', 100],
+    ['-1,2', -1.2],
+    ['+3', 3],
+    ['5.', 5],
+    [' \t\u00a02,5 kg', 2.5],
+    ['0,250', 0.25],
+    ['2,5,3', 2.5],
+    ['1.5.3', 1.5],
+    ['1e', 1],
+    ['1e+', 1],
+    ['2E-3', 0.002],
+    ['1e-400', 0],
+    ['0x10', 0],
+    ['1_000', 1],
+    ['0,000', 0],
+    ['-0', 0],
+    ['abc', null],
+    ['', null],
+    ['   ', null],
+    ['.', null],
+    ['-', null],
+    ['e5', null],
+    ['- 5', null],
+    // Nothing infinite: no column could store it.
+    ['Infinity', null],
+    ['-Infinity', null],
+    ['+Infinity', null],
+    ['1e400', null],
+    ['-1e400', null],
+    [`1${'0'.repeat(400)}`, null],
+  ])('%j', (text, cantitate) => {
+    expect(citesteCantitate(text)).toBe(cantitate);
+  });
+
+  test('a minus before a zero gives a plain zero', () => {
+    expect(Object.is(citesteCantitate('-0'), 0)).toBe(true);
+    expect(Object.is(citesteCantitate('-0,000'), 0)).toBe(true);
+  });
+});
+
+describe('quantity with three decimals', () => {
+  test.each([
+    [0, '0.000'],
+    [-0, '0.000'],
+    [-0.0004, '-0.000'],
+    [1.0625, '1.063'],
+    [-1.0625, '-1.063'],
+    [0.0005, '0.001'],
+    [2.5, '2.500'],
+    [-0.5, '-0.500'],
+    [0.1 + 0.2, '0.300'],
+    [1234567.8, '1234567.800'],
+    [1e21, '1000000000000000000000.000'],
+    [-1.5e22, '-15000000000000000000000.000'],
+  ])('%d', (x, text) => expect(cantitateTreiZecimale(x)).toBe(text));
+});
+
+describe('short quantity', () => {
+  test.each([
+    [0.25, '0.25'],
+    [1, '1'],
+    [0.3, '0.3'],
+    [0.1 + 0.2, '0.30000000000000004'],
+    [123.456, '123.456'],
+    [0, '0'],
+    [1e-7, '0.0000001'],
+    [1.25e-7, '0.000000125'],
+    [1e21, '1000000000000000000000'],
+    [1.5e22, '15000000000000000000000'],
+    [-2.5e-8, '-0.000000025'],
+  ])('%d', (x, text) => expect(cantitateScurta(x)).toBe(text));
+
+  test('reads back as the same value', () => {
+    for (const x of [0.001, 0.125, 1 / 3, 2 / 3, 1e-10, 9.87e-15, 12345.6789, 7e25]) {
+      expect(Number(cantitateScurta(x))).toBe(x);
+      expect(cantitateScurta(x)).not.toMatch(/e|\.\d*0$|\.$/);
+    }
+  });
+});
+
+describe('dataAzi', () => {
+  afterEach(() => vi.useRealTimers());
+
+  test.each([
+    [new Date(2024, 4, 23, 14, 5), '2024-05-23'],
+    [new Date(2025, 0, 1, 0, 0, 0), '2025-01-01'],
+    [new Date(2023, 11, 31, 23, 59, 59, 999), '2023-12-31'],
+  ])('%s', (acum, text) => {
+    vi.useFakeTimers();
+    vi.setSystemTime(acum);
+    expect(dataAzi()).toBe(text);
   });
 });

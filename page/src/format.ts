@@ -1,10 +1,13 @@
 // How the screens write and read money (whole bani), quantities and dates.
 
+// A leading zero below 10.
+export const douaCifre = (n: number): string => String(n).padStart(2, '0');
+
 // The whole lei, the separator and two digits of bani; "-" before a negative amount.
 export function sumaCuSeparator(bani: number, separator: string): string {
   const lei = Math.abs(Math.trunc(bani / 100));
   const rest = Math.abs(bani) % 100;
-  return `${bani < 0 ? '-' : ''}${lei}${separator}${String(rest).padStart(2, '0')}`;
+  return `${bani < 0 ? '-' : ''}${lei}${separator}${douaCifre(rest)}`;
 }
 
 export function formatSuma(bani: number): string {
@@ -21,4 +24,41 @@ export function parseazaLei(text: string): number | null {
   const s = text.trim().replace(',', '.');
   if (!/^\d+(\.\d{1,2})?$/.test(s)) return null;
   return Math.round(Number(s) * 100);
+}
+
+// A typed stock, recipe or receipt quantity: the longest decimal number at the start of the
+// text (a comma may stand for the point), what follows ignored; null when there is none.
+// An infinite value is no quantity: no column can store it.
+export function citesteCantitate(text: string): number | null {
+  const inceput = /^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?/.exec(text.replace(',', '.').trimStart());
+  if (!inceput) return null;
+  const cantitate = Number(inceput[0]);
+  return Number.isFinite(cantitate) ? cantitate + 0 : null; // + 0 turns -0 into 0
+}
+
+// Stock and movement quantities: three decimals, an exact half away from zero, "-" whenever
+// the value is below zero, even when it rounds to zero.
+export function cantitateTreiZecimale(x: number): string {
+  // toFixed rounds the exact binary value half away from zero, but writes 1e21 and above with
+  // an exponent: those are whole numbers, written here in full.
+  if (Math.abs(x) >= 1e21 && Number.isFinite(x)) return `${BigInt(x)}.000`;
+  return x.toFixed(3);
+}
+
+// Recipe quantities: the shortest text that reads back as the same value, without exponent.
+export function cantitateScurta(x: number): string {
+  const text = String(x);
+  const exponent = /^(-?)(\d)(?:\.(\d+))?e([+-]\d+)$/.exec(text);
+  if (!exponent) return text;
+  const [, semn, prima, rest = '', e] = exponent;
+  const cifre = prima + rest;
+  const virgula = 1 + Number(e); // digits before the point
+  if (virgula <= 0) return `${semn}0.${'0'.repeat(-virgula)}${cifre}`;
+  return semn + cifre.padEnd(virgula, '0');
+}
+
+// Today in the computer's local time, as the date fields give it: YYYY-MM-DD.
+export function dataAzi(): string {
+  const d = new Date();
+  return `${d.getFullYear()}-${douaCifre(d.getMonth() + 1)}-${douaCifre(d.getDate())}`;
 }

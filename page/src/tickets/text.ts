@@ -1,6 +1,6 @@
 // Text as the printed tickets write it: no Romanian diacritics, the date and time of printing,
 // amounts with a point, and the bill's two-column rows.
-import { sumaCuSeparator } from '../format';
+import { douaCifre as doua, sumaCuSeparator } from '../format';
 
 export const LATIME_LINIE = 32;
 
@@ -13,8 +13,6 @@ export const tabelDiacritice: Readonly<Record<string, string>> = {
 export function faraDiacritice(text: string): string {
   return text.replace(/[ăâîșşțţĂÂÎȘŞȚŢ]/g, (litera) => tabelDiacritice[litera]);
 }
-
-const doua = (n: number) => String(n).padStart(2, '0');
 
 // Local time, e.g. 23.05.2024 14:05.
 export function dataOraBon(): string {
