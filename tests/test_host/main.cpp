@@ -4,6 +4,8 @@
 #include <httplib.h>
 #include <signal.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <future>
@@ -115,14 +117,20 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "test-host: cannot listen on 127.0.0.1\n");
         return 1;
     }
+    std::atomic<bool> terminat = false;
     std::thread oprire([&] {
         int semnal = 0;
         sigwait(&semnale, &semnal);
+        // A signal may come before the server has entered its loop; stop() is a no-op then.
+        while (!server.is_running() && !terminat)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         server.stop();
     });
     std::printf("listening on http://127.0.0.1:%d\n", port_legat);
     std::fflush(stdout);
     server.listen_after_bind();
+    terminat = true;
+    pthread_kill(oprire.native_handle(), SIGTERM);  // wakes the waiting thread if no signal came
     oprire.join();
     dispecer.inchide();
     return 0;
