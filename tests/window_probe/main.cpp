@@ -1,0 +1,120 @@
+// Test-only: the window host of the program, run on a probe page instead of the application's
+// page, to show in the real web view what the bridge refuses: calls from frames, calls without
+// the launch's token, navigation away, links outside the opener's scope. Never shipped.
+// Prints one "ok NAME" or "FAIL NAME: DETAIL" line per check, then "done"; then waits for its
+// window to be closed (scripts/smoke-window does that).
+#include <brotli/encode.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "host/application.hpp"
+#include "host/opener.hpp"
+#include "platform/window.hpp"
+
+using namespace meruva;
+
+namespace {
+
+std::vector<std::uint8_t> comprima(const std::string& text) {
+    std::vector<std::uint8_t> out(BrotliEncoderMaxCompressedSize(text.size()));
+    std::size_t n = out.size();
+    BrotliEncoderCompress(BROTLI_DEFAULT_QUALITY, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_TEXT,
+                          text.size(), reinterpret_cast<const std::uint8_t*>(text.data()), &n,
+                          out.data());
+    out.resize(n);
+    return out;
+}
+
+std::string citeste(const char* nume) {
+    std::ifstream f(std::string(MERUVA_SOURCE_DIR) + "/tests/window_probe/" + nume);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+void verifica(std::string_view nume, bool ok, std::string_view detaliu) {
+    if (ok)
+        std::printf("ok %.*s\n", static_cast<int>(nume.size()), nume.data());
+    else
+        std::printf("FAIL %.*s: %.*s\n", static_cast<int>(nume.size()), nume.data(),
+                    static_cast<int>(detaliu.size()), detaliu.data());
+}
+
+// Answers any command with "ecou CMD" and counts what reached it.
+class PluginEcou : public Plugin {
+  public:
+    int apeluri = 0;
+    void invoca(std::string_view cmd, const json::object&, Raspuns raspuns) override {
+        ++apeluri;
+        raspuns(json::value("ecou " + std::string(cmd)));
+    }
+};
+
+}  // namespace
+
+int main() {
+    const std::string pagina = citeste("index.html"), cadru = citeste("frame.html");
+    const std::vector<std::uint8_t> c_cadru = comprima(cadru), c_pagina = comprima(pagina);
+    const Activ intrari[] = {{"/frame.html", c_cadru, cadru.size()},
+                             {"/index.html", c_pagina, pagina.size()}};
+    TabelaActive tabela{intrari};
+
+    auto context = construieste_context(tabela);
+    if (!context) return 1;
+    if (auto gata = pregateste_interfata(); !gata) {
+        std::fprintf(stderr, "%s\n", gata.error().c_str());
+        return 1;
+    }
+
+    std::vector<std::string> lansate;
+    auto ecou = std::make_shared<PluginEcou>();
+    ConstructorAplicatie constructor;
+    constructor.plugin(
+        "opener",
+        [&lansate](const Context& c) {
+            return std::make_shared<PluginOpener>(
+                c.granturi.domeniu_url_opener,
+                [&lansate](const std::string& url) -> std::expected<void, std::string> {
+                    lansate.push_back(url);
+                    return {};
+                });
+        },
+        std::string(script_opener()));
+    constructor.plugin("app", [ecou](const Context&) { return ecou; });
+    constructor.handler([&](const Apel& apel, const Raspuns& raspuns) {
+        if (apel.comanda != "raport") return false;
+        const json::value* rezultate = apel.args.if_contains("rezultate");
+        bool are = rezultate && rezultate->is_array() && !rezultate->get_array().empty();
+        verifica("only the probe page's own report reaches the handler", are,
+                 "an empty report got through");
+        if (are) {
+            for (const json::value& r : rezultate->get_array()) {
+                const json::object& o = r.as_object();
+                verifica(o.at("nume").as_string(), o.at("ok").as_bool(),
+                         o.at("detaliu").as_string());
+            }
+        }
+        std::string detaliu;
+        for (const std::string& l : lansate) detaliu += l + " ";
+        verifica(
+            "a click on a target _blank https link reaches the default handler, a file link "
+            "does not",
+            lansate == std::vector<std::string>{"https://example.com/meniu"}, detaliu);
+        verifica("no call from a frame reached a plugin", ecou->apeluri == 1,
+                 std::to_string(ecou->apeluri) + " calls");
+        std::printf("done\n");
+        std::fflush(stdout);
+        raspuns(json::value(nullptr));
+        return true;
+    });
+    auto aplicatie = std::move(constructor).construieste(std::move(*context));
+    auto rulata = ruleaza_bucla(*aplicatie);
+    aplicatie->inchide();
+    if (!rulata) {
+        std::fprintf(stderr, "%s\n", rulata.error().c_str());
+        return 1;
+    }
+    return 0;
+}
