@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "host/application.hpp"
 #include "host/opener.hpp"
@@ -42,14 +43,29 @@ void verifica(std::string_view nume, bool ok, std::string_view detaliu) {
                     static_cast<int>(detaliu.size()), detaliu.data());
 }
 
-// Answers any command with "ecou CMD" and counts what reached it.
+// Answers "version" at once with "ecou version", counting those calls; answers "name" from a
+// thread of its own after `n` x 40 ms with "ecou name N", as the SQL layer answers from its pool.
 class PluginEcou : public Plugin {
   public:
     int apeluri = 0;
-    void invoca(std::string_view cmd, const json::object&, Raspuns raspuns) override {
-        ++apeluri;
-        raspuns(json::value("ecou " + std::string(cmd)));
+    void invoca(std::string_view cmd, const json::object& args, Raspuns raspuns) override {
+        if (cmd != "name") {
+            ++apeluri;
+            raspuns(json::value("ecou " + std::string(cmd)));
+            return;
+        }
+        std::int64_t n = args.contains("n") ? args.at("n").to_number<std::int64_t>() : 0;
+        fire_.emplace_back([n, raspuns = std::move(raspuns)] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(40 * n));
+            raspuns(json::value("ecou name " + std::to_string(n)));
+        });
     }
+    void inchide() override {
+        for (std::thread& f : fire_) f.join();
+    }
+
+  private:
+    std::vector<std::thread> fire_;
 };
 
 }  // namespace
