@@ -1,5 +1,6 @@
-// The database's schema migrations. Their scripts are part of the file format: each applied
-// migration is recorded with the SHA-384 of its bytes.
+// The database's schema migrations, in the order they are applied. Their scripts are part of the
+// file format: each applied migration is recorded with the SHA-384 of its bytes. Pure data; any
+// thread.
 #pragma once
 
 #include <string>
@@ -14,9 +15,11 @@ struct Migrare {
     long long versiune;
     std::string descriere;
     std::string_view sql;
-    enum class Tip { Inainte } tip = Tip::Inainte;
+    // Only forward migrations are applied; a backward one is passed over.
+    enum class Tip { Inainte, Inapoi } tip = Tip::Inainte;
 };
 
+// Versions 1 to 4; the scripts live for the whole program.
 std::vector<Migrare> migrari();
 
 }  // namespace meruva

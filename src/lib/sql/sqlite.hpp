@@ -1,0 +1,78 @@
+// A thin RAII layer over the SQLite C API: an owned connection, an owned prepared statement and
+// the layer's text for an error SQLite returned. A connection, and every statement prepared on it,
+// is used by one thread at a time; different connections may be used on different threads at once.
+#pragma once
+
+#include <sqlite3.h>
+
+#include <expected>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace meruva {
+
+// "error returned from database: (code: N) MESSAGE", N the extended result code.
+std::string text_eroare_sqlite(sqlite3* db);
+// The same for a result code met without a connection to ask.
+std::string text_eroare_sqlite(int cod);
+
+class CacheInstructiuni;
+
+class Instructiune {
+  public:
+    // Prepares the first statement of `sql`; `rest`, when given, receives the text after it.
+    // Text holding only blanks and comments gives an empty statement, which yields nothing.
+    static std::expected<Instructiune, std::string> pregateste(sqlite3* db, std::string_view sql,
+                                                               std::string_view* rest = nullptr);
+
+    Instructiune(Instructiune&& alta) noexcept;
+    Instructiune& operator=(Instructiune&& alta) noexcept;
+    // Finalized, or, when it came from a connection's cache, reset with its bindings cleared
+    // and kept there for the next run of the same text.
+    ~Instructiune();
+
+    sqlite3_stmt* get() const { return st_; }
+    bool goala() const { return st_ == nullptr; }
+
+  private:
+    friend class Conexiune;
+    Instructiune(sqlite3_stmt* st, CacheInstructiuni* cache, std::string cheie)
+        : st_(st), cache_(cache), cheie_(std::move(cheie)) {}
+    void elibereaza() noexcept;
+
+    sqlite3_stmt* st_ = nullptr;
+    CacheInstructiuni* cache_ = nullptr;
+    std::string cheie_;
+};
+
+class Conexiune {
+  public:
+    // Opens the file with foreign keys enforced and a 5 s busy time-out. Creates a missing file
+    // only when `creeaza`.
+    static std::expected<Conexiune, std::string> deschide(const std::filesystem::path& fisier,
+                                                          bool creeaza);
+
+    Conexiune(Conexiune&& alta) noexcept;
+    Conexiune& operator=(Conexiune&& alta) noexcept;
+    ~Conexiune();
+
+    sqlite3* get() const { return db_; }
+
+    // Runs every statement of `sql`, one after another, each to its end; rows are dropped.
+    std::expected<void, std::string> executa_tot(std::string_view sql);
+
+    // The first statement of `sql`, prepared once per connection for the texts it runs most
+    // often. The statement must end before the connection.
+    std::expected<Instructiune, std::string> pregatita(std::string_view sql);
+
+  private:
+    explicit Conexiune(sqlite3* db);
+    void inchide() noexcept;
+
+    sqlite3* db_ = nullptr;
+    std::unique_ptr<CacheInstructiuni> cache_;
+};
+
+}  // namespace meruva
