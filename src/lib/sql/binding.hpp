@@ -1,0 +1,19 @@
+// Binding the page's JSON values to a prepared statement's parameters. "$N" and "?N" take the
+// N-th value wherever they stand, a plain "?" the next value not yet taken by a plain "?"; named
+// parameters are refused. Any thread, one statement at a time.
+#pragma once
+
+#include <sqlite3.h>
+
+#include <boost/json.hpp>
+#include <expected>
+#include <string>
+
+namespace meruva {
+
+// Numbers bind as REAL, strings as TEXT, null as NULL, anything else as its compact JSON text.
+// From the first parameter without a value on, nothing more is bound (SQLite reads NULL).
+// The strings of `valori` must outlive the statement's run.
+std::expected<void, std::string> leaga_valori(sqlite3_stmt* st, const boost::json::array& valori);
+
+}  // namespace meruva
