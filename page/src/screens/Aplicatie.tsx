@@ -1,3 +1,71 @@
+import { useEffect, useState } from 'preact/hooks';
+import { listaCategoriiActive, listaMeseActive, listaProduseActive } from '../data';
+import type { Categorie, Masa, Produs } from '../data';
+import { AdministrareEcran } from './AdministrareEcran';
+import { EroareEcran } from './EroareEcran';
+import { GestiuneEcran } from './GestiuneEcran';
+import { MeseEcran } from './MeseEcran';
+import { PosEcran } from './PosEcran';
+import { RapoarteEcran } from './RapoarteEcran';
+import { textEroare } from './textEroare';
+
+type CheieEcran = 'mese' | 'admin' | 'gestiune' | 'rapoarte';
+
+// The root: holds the three lists of the map and the order screen, and shows one screen.
 export function Aplicatie() {
-  return <div class="aplicatie">Meruva POS</div>;
+  const [mese, setMese] = useState<Masa[]>([]);
+  const [categorii, setCategorii] = useState<Categorie[]>([]);
+  const [produse, setProduse] = useState<Produs[]>([]);
+  const [masaAleasa, setMasaAleasa] = useState<Masa | null>(null);
+  const [ecran, setEcran] = useState<CheieEcran>('mese');
+  const [eroare, setEroare] = useState<string | null>(null);
+
+  // Loads never wait for one another: whichever answers last decides what is shown.
+  async function incarcaDate() {
+    try {
+      const [m, c, p] = await Promise.all([listaMeseActive(), listaCategoriiActive(), listaProduseActive()]);
+      setMese(m);
+      setCategorii(c);
+      setProduse(p);
+      setEroare(null);
+    } catch (e) {
+      setEroare(textEroare(e));
+    }
+  }
+
+  useEffect(() => {
+    void incarcaDate();
+  }, []);
+
+  // The map shows at once with the lists it has; the reload redraws it when it answers.
+  function revinoLaMese() {
+    setEcran('mese');
+    setMasaAleasa(null);
+    void incarcaDate();
+  }
+
+  if (eroare !== null) return <EroareEcran text={eroare} onReincearca={() => void incarcaDate()} />;
+  if (ecran === 'admin') return <AdministrareEcran onInapoi={revinoLaMese} />;
+  if (ecran === 'gestiune') return <GestiuneEcran onInapoi={revinoLaMese} />;
+  if (ecran === 'rapoarte') return <RapoarteEcran onInapoi={revinoLaMese} />;
+  if (masaAleasa !== null)
+    return (
+      <PosEcran
+        key={masaAleasa.id}
+        masa={masaAleasa}
+        mese={mese}
+        categorii={categorii}
+        produse={produse}
+        onInapoi={revinoLaMese}
+      />
+    );
+  return (
+    <MeseEcran
+      mese={mese}
+      onSelect={setMasaAleasa}
+      onAdmin={() => setEcran('admin')}
+      onGestiune={() => setEcran('gestiune')}
+      onRapoarte={() => setEcran('rapoarte')}
+    />
+  );
 }

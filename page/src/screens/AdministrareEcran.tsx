@@ -1,0 +1,10 @@
+import { BaraInapoi } from './BaraInapoi';
+
+// Not built yet: the frame with its way back to the map.
+export function AdministrareEcran({ onInapoi }: { onInapoi: () => void }) {
+  return (
+    <div class="admin-ecran">
+      <BaraInapoi titlu="Administrare" onInapoi={onInapoi} />
+    </div>
+  );
+}

@@ -1,0 +1,199 @@
+import { mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { test as baza, expect, deschidePagina } from './fixtures';
+import { adauga, comenzi, deschideMasa, seteaza, tineComanda } from './pos';
+import type { Page } from '@playwright/test';
+import type { GazdaTest } from './gazda';
+
+// A real, empty receipt folder per test.
+const test = baza.extend<{ folder: string }>({
+  folder: async ({}, use) => {
+    const dir = mkdtempSync(join(tmpdir(), 'meruva-bonuri-'));
+    await use(dir);
+    rmSync(dir, { recursive: true, force: true });
+  },
+});
+
+async function comandaMasa3(page: Page) {
+  await deschideMasa(page, 'Masa 3');
+  await adauga(page, 'Deserturi', 'Papanasi', 2);
+  await adauga(page, 'Cafea', 'Espresso');
+}
+
+async function alegePlata(page: Page) {
+  await page.getByRole('button', { name: 'Încasează' }).click();
+  await expect(page.locator('.plata-optiuni button')).toHaveText(['Numerar', 'Card', 'Renunță']);
+}
+
+// Flour and cheese for the pizza, so a charge leaves its trace in stock.
+async function reteta(gazda: GazdaTest) {
+  await gazda.executa("INSERT INTO ingrediente (nume, um, stoc) VALUES ('Faina', 'kg', 10), ('Branza', 'kg', 4)");
+  await gazda.executa(
+    "INSERT INTO retete (produs_id, ingredient_id, cantitate) SELECT p.id, i.id, 0.25 FROM produse p, ingrediente i WHERE p.nume = 'Pizza Margherita' AND i.nume = 'Faina'",
+  );
+  await gazda.executa(
+    "INSERT INTO retete (produs_id, ingredient_id, cantitate) SELECT p.id, i.id, 0.5 FROM produse p, ingrediente i WHERE p.nume = 'Pizza Margherita' AND i.nume = 'Branza'",
+  );
+}
+
+const stoc = (gazda: GazdaTest) => gazda.sql<{ nume: string; stoc: number }>('SELECT nume, stoc FROM ingrediente ORDER BY id');
+const miscari = (gazda: GazdaTest) =>
+  gazda.sql<{ tip: string; cantitate: number; referinta: string }>('SELECT tip, cantitate, referinta FROM miscari_stoc ORDER BY id');
+
+test('cash with no receipt folder closes the order and returns to the map', async ({ page, gazda, folder }) => {
+  await deschidePagina(page, gazda);
+  await comandaMasa3(page);
+  await alegePlata(page);
+  await page.getByRole('button', { name: 'Numerar' }).click();
+  await expect(page.locator('.mese-ecran')).toBeVisible();
+  await expect(page.locator('.masa-ocupata')).toHaveCount(0);
+  expect(await comenzi(gazda)).toMatchObject([{ status: 'inchisa', mod_plata: 'numerar', total_bani: 5700, inchisa_la: expect.any(String) }]);
+  expect(readdirSync(folder)).toEqual([]);
+});
+
+test('card with a receipt folder writes the file, then closes the order', async ({ page, gazda, folder }) => {
+  await seteaza(gazda, 'folder_bon_fiscal', folder);
+  await deschidePagina(page, gazda);
+  await comandaMasa3(page);
+  await alegePlata(page);
+  await page.getByRole('button', { name: 'Card' }).click();
+  await expect(page.locator('.mese-ecran')).toBeVisible();
+
+  const [{ id, status, mod_plata, total_bani }] = await comenzi(gazda);
+  expect({ status, mod_plata, total_bani }).toEqual({ status: 'inchisa', mod_plata: 'card', total_bani: 5700 });
+  const fisiere = readdirSync(folder);
+  expect(fisiere).toHaveLength(1);
+  expect(fisiere[0]).toMatch(new RegExp(`^bon_\\d{13}_${id}\\.txt$`));
+  expect(readFileSync(join(folder, fisiere[0]), 'utf8')).toBe(
+    `[BON]\ncomanda=${id}\nmasa=Masa 3\nmod_plata=card\narticol=Papanasi|2|2400|11\narticol=Espresso|1|900|11\ntotal=5700\n[SFARSIT]\n`,
+  );
+});
+
+test('a receipt folder that does not exist leaves the order open with "Bon fiscal: " and the reason', async ({
+  page,
+  gazda,
+  folder,
+}) => {
+  const lipsa = join(folder, 'nu-exista');
+  await seteaza(gazda, 'folder_bon_fiscal', lipsa);
+  await deschidePagina(page, gazda);
+  await comandaMasa3(page);
+  await alegePlata(page);
+  await page.getByRole('button', { name: 'Numerar' }).click();
+  await expect(page.locator('.form-eroare')).toHaveText(`Bon fiscal: Folderul nu există: ${lipsa}`);
+  await expect(page.locator('.plata-optiuni')).toHaveCount(0);
+  await expect(page.getByRole('button', { name: 'Încasează' })).toBeEnabled();
+  expect(await comenzi(gazda)).toMatchObject([{ status: 'deschisa', mod_plata: null, inchisa_la: null }]);
+
+  // Once the folder is right, the same order is charged.
+  await seteaza(gazda, 'folder_bon_fiscal', folder);
+  await alegePlata(page);
+  await page.getByRole('button', { name: 'Numerar' }).click();
+  await expect(page.locator('.mese-ecran')).toBeVisible();
+  expect(readdirSync(folder)).toHaveLength(1);
+});
+
+test('a charge takes the ingredients of its recipes out of stock', async ({ page, gazda }) => {
+  await reteta(gazda);
+  await deschidePagina(page, gazda);
+  await deschideMasa(page, 'Masa 2');
+  await adauga(page, 'Pizza', 'Pizza Margherita', 2);
+  await adauga(page, 'Cafea', 'Espresso');
+  await alegePlata(page);
+  await page.getByRole('button', { name: 'Card' }).click();
+  await expect(page.locator('.mese-ecran')).toBeVisible();
+
+  const [{ id }] = await comenzi(gazda);
+  expect(await stoc(gazda)).toEqual([
+    { nume: 'Faina', stoc: 9.5 },
+    { nume: 'Branza', stoc: 3 },
+  ]);
+  expect(await miscari(gazda)).toEqual([
+    { tip: 'consum', cantitate: -0.5, referinta: `comanda #${id}` },
+    { tip: 'consum', cantitate: -1, referinta: `comanda #${id}` },
+  ]);
+});
+
+test('a double tap on "Numerar" writes one receipt file and closes once', async ({ page, gazda, folder }) => {
+  await reteta(gazda);
+  await seteaza(gazda, 'folder_bon_fiscal', folder);
+  await deschidePagina(page, gazda);
+  await deschideMasa(page, 'Masa 2');
+  await adauga(page, 'Pizza', 'Pizza Margherita', 2);
+  await alegePlata(page);
+
+  // Both taps land before the screen is drawn again.
+  await page.locator('.btn-plata', { hasText: 'Numerar' }).evaluate((b: HTMLButtonElement) => {
+    b.click();
+    b.click();
+  });
+  await expect(page.locator('.mese-ecran')).toBeVisible();
+  // Give a second charge, if one had started, the time to reach the host.
+  await page.waitForTimeout(300);
+  expect(readdirSync(folder)).toHaveLength(1);
+  expect(await miscari(gazda)).toHaveLength(2);
+  expect(await stoc(gazda)).toEqual([
+    { nume: 'Faina', stoc: 9.5 },
+    { nume: 'Branza', stoc: 3 },
+  ]);
+});
+
+test('while a charge runs, the payment, product and minus buttons take no tap', async ({ page, gazda, folder }) => {
+  await reteta(gazda);
+  await seteaza(gazda, 'folder_bon_fiscal', folder);
+  await deschidePagina(page, gazda);
+  await deschideMasa(page, 'Masa 2');
+  await adauga(page, 'Pizza', 'Pizza Margherita', 2);
+  await alegePlata(page);
+
+  const scriere = await tineComanda(page, 'scrie_fisier');
+  await page.getByRole('button', { name: 'Numerar' }).click();
+  await scriere.sosit;
+  for (const buton of [
+    page.getByRole('button', { name: 'Numerar' }),
+    page.getByRole('button', { name: 'Card' }),
+    page.locator('.produs').first(),
+    page.locator('.btn-minus').first(),
+  ]) {
+    await expect(buton).toBeDisabled();
+    await buton.evaluate((b: HTMLButtonElement) => b.click());
+  }
+  scriere.elibereaza();
+  await expect(page.locator('.mese-ecran')).toBeVisible();
+  await page.waitForTimeout(300);
+
+  const [{ id, mod_plata, total_bani }] = await comenzi(gazda);
+  expect({ mod_plata, total_bani }).toEqual({ mod_plata: 'numerar', total_bani: 6400 });
+  const fisiere = readdirSync(folder);
+  expect(fisiere).toHaveLength(1);
+  expect(readFileSync(join(folder, fisiere[0]), 'utf8')).toContain('articol=Pizza Margherita|2|3200|11\ntotal=6400\n');
+  expect(await gazda.sql('SELECT cantitate FROM comenzi_linii WHERE comanda_id = $1', [id])).toEqual([{ cantitate: 2 }]);
+  expect(await miscari(gazda)).toHaveLength(2);
+});
+
+test('a close that fails after the receipt file was written says why, and the order stays open', async ({
+  page,
+  gazda,
+  folder,
+}) => {
+  await seteaza(gazda, 'folder_bon_fiscal', folder);
+  await gazda.executa(
+    "CREATE TRIGGER inchidere_oprita BEFORE UPDATE OF status ON comenzi WHEN NEW.status = 'inchisa' BEGIN SELECT RAISE(ABORT, 'inchidere oprita'); END",
+  );
+  await deschidePagina(page, gazda);
+  await comandaMasa3(page);
+  await alegePlata(page);
+  await page.getByRole('button', { name: 'Numerar' }).click();
+
+  await expect(page.locator('.form-eroare')).toContainText('inchidere oprita');
+  await expect(page.locator('.pos-ecran')).toBeVisible();
+  await expect(page.locator('.plata-optiuni')).toBeVisible();
+  expect(readdirSync(folder)).toHaveLength(1);
+  expect(await comenzi(gazda)).toMatchObject([{ status: 'deschisa' }]);
+
+  await gazda.executa('DROP TRIGGER inchidere_oprita');
+  await page.getByRole('button', { name: 'Numerar' }).click();
+  await expect(page.locator('.mese-ecran')).toBeVisible();
+  expect(await comenzi(gazda)).toMatchObject([{ status: 'inchisa', mod_plata: 'numerar' }]);
+});
