@@ -1,0 +1,133 @@
+import { describe, expect, test } from 'vitest';
+import {
+  activeazaCategorie,
+  activeazaMasa,
+  activeazaProdus,
+  listaCategorii,
+  listaMese,
+  listaProduse,
+  salveazaCategorie,
+  salveazaMasa,
+  salveazaProdus,
+} from './administrare';
+import { comandaDeschisa } from './comenzi';
+import { folosesteGazda } from './testeGazda';
+
+const t = folosesteGazda();
+
+const ultimul = async (tabel: 'categorii' | 'produse' | 'mese') =>
+  t.unRand<Record<string, unknown> & { id: number }>(`SELECT * FROM ${tabel} ORDER BY id DESC LIMIT 1`);
+// Active rows first, each group by position.
+const chei = (randuri: { activ: number; pozitie: number }[]) => randuri.map((r) => [r.activ, r.pozitie]);
+const ordonate = (randuri: { activ: number; pozitie: number }[]) =>
+  chei([...randuri].sort((a, b) => b.activ - a.activ || a.pozitie - b.pozitie));
+
+describe('saving the catalogue', () => {
+  test.each([
+    [
+      'a category',
+      () => salveazaCategorie({ nume: 'Supe', culoare: '#112233', pozitie: 8 }),
+      (id: number) => salveazaCategorie({ nume: 'Ciorbe', culoare: '#445566', pozitie: 0 }, id),
+      'categorii' as const,
+      { nume: 'Supe', culoare: '#112233', pozitie: 8 },
+      { nume: 'Ciorbe', culoare: '#445566', pozitie: 0 },
+      activeazaCategorie,
+    ],
+    [
+      'a product',
+      () => salveazaProdus({ categorie_id: 6, nume: 'Ceai', pret_bani: 1100, cota_tva: 21, pozitie: 4 }),
+      (id: number) => salveazaProdus({ categorie_id: 5, nume: 'Ceai verde', pret_bani: 1250, cota_tva: 11, pozitie: 2 }, id),
+      'produse' as const,
+      { categorie_id: 6, nume: 'Ceai', pret_bani: 1100, cota_tva: 21, pozitie: 4 },
+      { categorie_id: 5, nume: 'Ceai verde', pret_bani: 1250, cota_tva: 11, pozitie: 2 },
+      activeazaProdus,
+    ],
+    [
+      'a table',
+      () => salveazaMasa({ nume: 'Masa 9', zona: 'Salon', pozitie: 15 }),
+      (id: number) => salveazaMasa({ nume: 'Bar 3', zona: 'Bar', pozitie: 16 }, id),
+      'mese' as const,
+      { nume: 'Masa 9', zona: 'Salon', pozitie: 15 },
+      { nume: 'Bar 3', zona: 'Bar', pozitie: 16 },
+      activeazaMasa,
+    ],
+  ])('%s: new rows start active, saving keeps the flag', async (_rand, nou, modifica, tabel, inainte, dupa, activeaza) => {
+    await nou();
+    const { id, ...rand } = await ultimul(tabel);
+    expect(rand).toEqual({ ...inainte, activ: 1 });
+    await activeaza(id, false);
+    await modifica(id);
+    expect(await ultimul(tabel)).toEqual({ id, ...dupa, activ: 0 });
+    await activeaza(id, true);
+    expect(await ultimul(tabel)).toEqual({ id, ...dupa, activ: 1 });
+  });
+
+  test('a product of a category that does not exist fails with the database text', async () => {
+    await expect(salveazaProdus({ categorie_id: 9999, nume: 'X', pret_bani: 1, cota_tva: 11, pozitie: 0 })).rejects.toBe(
+      'error returned from database: (code: 787) FOREIGN KEY constraint failed',
+    );
+  });
+
+  test('an update of a row that does not exist changes nothing and reports nothing', async () => {
+    const inainte = await t.gazda.sql('SELECT * FROM mese ORDER BY id');
+    await salveazaMasa({ nume: 'Fantoma', zona: 'Salon', pozitie: 1 }, 99999);
+    await expect(activeazaMasa(99999, true)).resolves.toBe(true);
+    expect(await t.gazda.sql('SELECT * FROM mese ORDER BY id')).toEqual(inainte);
+  });
+});
+
+describe('activeazaMasa', () => {
+  test('refuses to deactivate a table with an open order, writing nothing', async () => {
+    await comandaDeschisa(4);
+    t.apeluri.length = 0;
+    expect(await activeazaMasa(4, false)).toBe(false);
+    expect(t.apeluri.filter((a) => a.cmd === 'plugin:sql|execute')).toEqual([]);
+    expect(await t.unRand('SELECT activ FROM mese WHERE id = 4')).toEqual({ activ: 1 });
+    expect(await activeazaMasa(4, true)).toBe(true);
+  });
+
+  test('deactivates a free table, and activation is never refused', async () => {
+    expect(await activeazaMasa(5, false)).toBe(true);
+    expect(await t.unRand('SELECT activ FROM mese WHERE id = 5')).toEqual({ activ: 0 });
+    // Even with an open order on it, a table can be activated again.
+    await t.gazda.executa('INSERT INTO comenzi (masa_id) VALUES (5)');
+    expect(await activeazaMasa(5, true)).toBe(true);
+    expect(await t.unRand('SELECT activ FROM mese WHERE id = 5')).toEqual({ activ: 1 });
+  });
+});
+
+describe('the three lists', () => {
+  test('give every row, the inactive after the active, each group by position', async () => {
+    await activeazaCategorie(1, false);
+    await activeazaProdus(3, false);
+    await activeazaMasa(1, false);
+    const categorii = await listaCategorii();
+    const produse = await listaProduse();
+    const mese = await listaMese();
+    for (const lista of [categorii, produse, mese]) expect(chei(lista)).toEqual(ordonate(lista));
+    expect(categorii.at(-1)).toEqual({ id: 1, nume: 'Pizza', culoare: '#C05621', pozitie: 1, activ: 0 });
+    expect(produse.at(-1)).toMatchObject({ id: 3, nume: 'Pizza Quattro Formaggi', activ: 0 });
+    expect(mese.at(-1)).toMatchObject({ id: 1, nume: 'Masa 1', activ: 0 });
+    expect(categorii.length).toBe((await t.gazda.sql('SELECT id FROM categorii')).length);
+    expect(produse.length).toBe((await t.gazda.sql('SELECT id FROM produse')).length);
+  });
+
+  test('tables carry their open order, and never a total', async () => {
+    const comandaId = await comandaDeschisa(6);
+    await t.gazda.executa(
+      "INSERT INTO comenzi_linii (comanda_id, produs_id, nume_produs, pret_unitar_bani, cota_tva) VALUES ($1, 15, 'Espresso', 900, 11)",
+      [comandaId],
+    );
+    const mese = await listaMese();
+    expect(mese.find((m) => m.id === 6)).toEqual({
+      id: 6,
+      nume: 'Masa 6',
+      zona: 'Salon',
+      pozitie: 6,
+      activ: 1,
+      comanda_deschisa_id: comandaId,
+      total_deschis_bani: 0,
+    });
+    expect(mese.find((m) => m.id === 7)).toMatchObject({ comanda_deschisa_id: null, total_deschis_bani: 0 });
+  });
+});

@@ -1,0 +1,258 @@
+import { describe, expect, test } from 'vitest';
+import { listaProduseActive } from './catalog';
+import {
+  adaugaProdus,
+  anuleazaComandaGoala,
+  comandaDeschisa,
+  inchideComanda,
+  liniiComanda,
+  marcheazaTrimise,
+  mutaComanda,
+  scadeLinie,
+} from './comenzi';
+import { listaMeseActive } from './mese';
+import { folosesteGazda } from './testeGazda';
+import type { ModPlata, Produs } from './tipuri';
+
+const t = folosesteGazda();
+
+const ORA_LOCALA = /^\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}$/;
+const produs = async (nume: string): Promise<Produs> => (await listaProduseActive()).find((p) => p.nume === nume)!;
+const comanda = (id: number) => t.unRand('SELECT * FROM comenzi WHERE id = $1', [id]);
+const sqlScrise = () => t.apeluri.filter((a) => a.cmd === 'plugin:sql|execute');
+
+// A table of its own for each test, so that the tests of this file share one database.
+let urmatoareaMasa = 0;
+const masaNoua = async () => {
+  await t.gazda.executa('INSERT INTO mese (nume, zona, pozitie) VALUES ($1, $2, $3)', [`T${++urmatoareaMasa}`, 'Test', 100]);
+  return (await t.unRand<{ id: number }>('SELECT MAX(id) AS id FROM mese')).id;
+};
+// An open order with lines of the given quantities and sent counts.
+const comandaCuLinii = async (...linii: [number, number][]) => {
+  const comandaId = await comandaDeschisa(await masaNoua());
+  for (const [cantitate, trimise] of linii) {
+    await t.gazda.executa(
+      "INSERT INTO comenzi_linii (comanda_id, produs_id, nume_produs, pret_unitar_bani, cota_tva, cantitate, cantitate_trimisa) VALUES ($1, 15, 'Espresso', 900, 11, $2, $3)",
+      [comandaId, cantitate, trimise],
+    );
+  }
+  return { comandaId, ids: (await liniiComanda(comandaId)).map((l) => l.id) };
+};
+const stare = async (comandaId: number) =>
+  (await liniiComanda(comandaId)).map((l) => [l.cantitate, l.cantitate_trimisa]);
+
+describe('comandaDeschisa', () => {
+  test('opens one order on a free table and answers it again after', async () => {
+    const masa = await masaNoua();
+    const id = await comandaDeschisa(masa);
+    expect(await comanda(id)).toMatchObject({
+      masa_id: masa,
+      status: 'deschisa',
+      total_bani: 0,
+      inchisa_la: null,
+      mod_plata: null,
+      deschisa_la: expect.stringMatching(ORA_LOCALA),
+    });
+    t.apeluri.length = 0;
+    expect(await comandaDeschisa(masa)).toBe(id);
+    expect(sqlScrise()).toEqual([]);
+    expect(await t.gazda.sql('SELECT id FROM comenzi WHERE masa_id = $1', [masa])).toEqual([{ id }]);
+  });
+
+  test('a table that does not exist fails with the database text', async () => {
+    await expect(comandaDeschisa(99999)).rejects.toBe(
+      'error returned from database: (code: 787) FOREIGN KEY constraint failed',
+    );
+  });
+});
+
+describe('adaugaProdus', () => {
+  test('reuses a line only for the same product at the same price', async () => {
+    const comandaId = await comandaDeschisa(await masaNoua());
+    const papanasi = await produs('Papanasi');
+    await adaugaProdus(comandaId, papanasi);
+    await adaugaProdus(comandaId, papanasi);
+    await adaugaProdus(comandaId, { ...papanasi, pret_bani: 2600 });
+    // A new name at the old price keeps adding to the old line, under its old name.
+    await adaugaProdus(comandaId, { ...papanasi, nume: 'Papanași mari', cota_tva: 21 });
+    expect(await liniiComanda(comandaId)).toEqual([
+      expect.objectContaining({ produs_id: papanasi.id, nume_produs: 'Papanasi', pret_unitar_bani: 2400, cota_tva: 11, cantitate: 3, cantitate_trimisa: 0 }),
+      expect.objectContaining({ produs_id: papanasi.id, nume_produs: 'Papanasi', pret_unitar_bani: 2600, cota_tva: 11, cantitate: 1, cantitate_trimisa: 0 }),
+    ]);
+  });
+});
+
+describe('scadeLinie', () => {
+  test.each([
+    [3, 3, [2, 2]],
+    [3, 1, [2, 1]],
+    [3, 0, [2, 0]],
+    [2, 2, [1, 1]],
+    [1, 0, null],
+    [1, 1, null],
+  ])('quantity %i with %i sent', async (cantitate, trimise, dupa) => {
+    const { comandaId, ids } = await comandaCuLinii([cantitate, trimise], [5, 5]);
+    await scadeLinie({ id: ids[0], cantitate });
+    expect(await stare(comandaId)).toEqual(dupa ? [dupa, [5, 5]] : [[5, 5]]);
+  });
+
+  test('decides on the quantity the screen read', async () => {
+    const { comandaId, ids } = await comandaCuLinii([3, 0]);
+    await scadeLinie({ id: ids[0], cantitate: 1 });
+    expect(await stare(comandaId)).toEqual([]);
+  });
+});
+
+describe('marcheazaTrimise', () => {
+  test('raises each line by the units printed', async () => {
+    const { comandaId, ids } = await comandaCuLinii([2, 0], [3, 1], [1, 1]);
+    await marcheazaTrimise([
+      { id: ids[0], cantitate: 2 },
+      { id: ids[1], cantitate: 2 },
+    ]);
+    expect(await stare(comandaId)).toEqual([[2, 2], [3, 3], [1, 1]]);
+  });
+
+  test('units added while the ticket printed stay unsent', async () => {
+    const comandaId = await comandaDeschisa(await masaNoua());
+    const espresso = await produs('Espresso');
+    await adaugaProdus(comandaId, espresso);
+    await adaugaProdus(comandaId, espresso);
+    const tiparite = (await liniiComanda(comandaId)).map((l) => ({ id: l.id, cantitate: l.cantitate - l.cantitate_trimisa }));
+    await adaugaProdus(comandaId, espresso);
+    await adaugaProdus(comandaId, await produs('Latte'));
+    await marcheazaTrimise(tiparite);
+    expect(await stare(comandaId)).toEqual([[3, 2], [1, 0]]);
+  });
+
+  test('a line lowered or removed while the ticket printed is never marked above its quantity', async () => {
+    const { comandaId, ids } = await comandaCuLinii([3, 0], [1, 0]);
+    await scadeLinie({ id: ids[0], cantitate: 3 });
+    await scadeLinie({ id: ids[1], cantitate: 1 });
+    await marcheazaTrimise([
+      { id: ids[0], cantitate: 3 },
+      { id: ids[1], cantitate: 1 },
+    ]);
+    expect(await stare(comandaId)).toEqual([[2, 2]]);
+  });
+
+  test('nothing printed writes nothing', async () => {
+    await marcheazaTrimise([]);
+    expect(sqlScrise()).toEqual([]);
+  });
+});
+
+describe('inchideComanda', () => {
+  test('an order without lines closes with 0 and changes no stock', async () => {
+    const comandaId = await comandaDeschisa(await masaNoua());
+    const miscari = await t.unRand('SELECT COUNT(*) AS n FROM miscari_stoc');
+    await inchideComanda(comandaId, 'numerar');
+    expect(await comanda(comandaId)).toMatchObject({
+      status: 'inchisa',
+      mod_plata: 'numerar',
+      total_bani: 0,
+      inchisa_la: expect.stringMatching(ORA_LOCALA),
+    });
+    expect(await t.unRand('SELECT COUNT(*) AS n FROM miscari_stoc')).toEqual(miscari);
+  });
+
+  test('deducts the recipes of the products sold, once, however often it is called', async () => {
+    await t.gazda.executa("INSERT INTO ingrediente (nume, um, stoc) VALUES ('Faina', 'kg', 10), ('Branza', 'kg', 5)");
+    const [faina, branza] = (await t.gazda.sql<{ id: number }>(
+      "SELECT id FROM ingrediente WHERE nume IN ('Faina', 'Branza') ORDER BY nume DESC",
+    )).map((r) => r.id);
+    const a = await produs('Pizza Margherita');
+    const b = await produs('Pizza Quattro Formaggi');
+    for (const [p, i, q] of [[a.id, faina, 0.25], [a.id, branza, 0.5], [b.id, branza, 0.25]]) {
+      await t.gazda.executa('INSERT INTO retete (produs_id, ingredient_id, cantitate) VALUES ($1, $2, $3)', [p, i, q]);
+    }
+    const comandaId = await comandaDeschisa(await masaNoua());
+    // Two pieces of A on two lines (its price changed in between), one of B, and one product
+    // without a recipe.
+    await adaugaProdus(comandaId, a);
+    await adaugaProdus(comandaId, { ...a, pret_bani: 3500 });
+    await adaugaProdus(comandaId, b);
+    await adaugaProdus(comandaId, await produs('Espresso'));
+
+    await inchideComanda(comandaId, 'card');
+    const inchisa = await comanda(comandaId);
+    expect(inchisa).toMatchObject({ status: 'inchisa', mod_plata: 'card', total_bani: 3200 + 3500 + 4200 + 900 });
+    const stocuri = () => t.gazda.sql('SELECT id, stoc FROM ingrediente WHERE id IN ($1, $2) ORDER BY id', [faina, branza]);
+    expect(await stocuri()).toEqual([{ id: faina, stoc: 9.5 }, { id: branza, stoc: 3.75 }]);
+    const miscari = () =>
+      t.gazda.sql('SELECT ingredient_id, tip, cantitate, referinta FROM miscari_stoc WHERE referinta = $1 ORDER BY ingredient_id', [
+        `comanda #${comandaId}`,
+      ]);
+    expect(await miscari()).toEqual([
+      { ingredient_id: faina, tip: 'consum', cantitate: -0.5, referinta: `comanda #${comandaId}` },
+      { ingredient_id: branza, tip: 'consum', cantitate: -1.25, referinta: `comanda #${comandaId}` },
+    ]);
+
+    // A second close (a second tap, a retry) finds the order no longer open.
+    t.apeluri.length = 0;
+    await inchideComanda(comandaId, 'numerar');
+    expect(t.interogari()).toHaveLength(1);
+    expect(await comanda(comandaId)).toEqual(inchisa);
+    expect(await stocuri()).toEqual([{ id: faina, stoc: 9.5 }, { id: branza, stoc: 3.75 }]);
+    expect(await miscari()).toHaveLength(2);
+  });
+
+  test('a cancelled order stays cancelled', async () => {
+    const comandaId = await comandaDeschisa(await masaNoua());
+    await anuleazaComandaGoala(comandaId);
+    const anulata = await comanda(comandaId);
+    await inchideComanda(comandaId, 'card');
+    expect(await comanda(comandaId)).toEqual(anulata);
+  });
+
+  test('a payment mode the database does not admit fails and leaves the order open', async () => {
+    const comandaId = await comandaDeschisa(await masaNoua());
+    await expect(inchideComanda(comandaId, 'cec' as ModPlata)).rejects.toMatch(
+      /^error returned from database: \(code: 275\) CHECK constraint failed/,
+    );
+    expect(await comanda(comandaId)).toMatchObject({ status: 'deschisa', mod_plata: null });
+  });
+});
+
+describe('mutaComanda', () => {
+  test('refuses a table with an open order and writes nothing', async () => {
+    const { comandaId } = await comandaCuLinii([1, 0]);
+    const ocupata = await masaNoua();
+    const alta = await comandaDeschisa(ocupata);
+    const inainte = await comanda(comandaId);
+    t.apeluri.length = 0;
+    expect(await mutaComanda(comandaId, ocupata)).toBe(false);
+    expect(sqlScrise()).toEqual([]);
+    expect(await comanda(comandaId)).toEqual(inainte);
+    expect(await comanda(alta)).toMatchObject({ masa_id: ocupata, status: 'deschisa' });
+  });
+
+  test('moves the order with its lines onto a free table', async () => {
+    const { comandaId } = await comandaCuLinii([2, 1], [1, 0]);
+    const veche = (await comanda(comandaId)).masa_id as number;
+    const libera = await masaNoua();
+    const linii = await liniiComanda(comandaId);
+    expect(await mutaComanda(comandaId, libera)).toBe(true);
+    expect(await comanda(comandaId)).toMatchObject({ masa_id: libera, status: 'deschisa' });
+    expect(await liniiComanda(comandaId)).toEqual(linii);
+    const mese = await listaMeseActive();
+    expect(mese.find((m) => m.id === libera)).toMatchObject({ comanda_deschisa_id: comandaId, total_deschis_bani: 2700 });
+    expect(mese.find((m) => m.id === veche)).toMatchObject({ comanda_deschisa_id: null, total_deschis_bani: 0 });
+    // Its own table is no other order's.
+    expect(await mutaComanda(comandaId, libera)).toBe(true);
+  });
+});
+
+describe('anuleazaComandaGoala', () => {
+  test('cancels only an open order without lines', async () => {
+    const cuLinie = (await comandaCuLinii([1, 0])).comandaId;
+    const inchisa = await comandaDeschisa(await masaNoua());
+    await inchideComanda(inchisa, 'card');
+    const goala = await comandaDeschisa(await masaNoua());
+    const inainte = [await comanda(cuLinie), await comanda(inchisa)];
+
+    for (const id of [cuLinie, inchisa, goala]) await anuleazaComandaGoala(id);
+    expect([await comanda(cuLinie), await comanda(inchisa)]).toEqual(inainte);
+    expect(await comanda(goala)).toMatchObject({ status: 'anulata', inchisa_la: expect.stringMatching(ORA_LOCALA) });
+  });
+});

@@ -1,0 +1,170 @@
+import { describe, expect, test } from 'vitest';
+import {
+  activeazaIngredient,
+  ajusteazaStoc,
+  listaIngrediente,
+  listaMiscari,
+  listaReteta,
+  salveazaIngredient,
+  salveazaNir,
+  seteazaReteta,
+} from './stoc';
+import { folosesteGazda } from './testeGazda';
+
+const t = folosesteGazda();
+
+const ingredient = async (nume: string, um = 'kg', stoc = 0) => {
+  await t.gazda.executa('INSERT INTO ingrediente (nume, um, stoc) VALUES ($1, $2, $3)', [nume, um, stoc]);
+  return (await t.unRand<{ id: number }>('SELECT MAX(id) AS id FROM ingrediente')).id;
+};
+const rand = (id: number) => t.unRand('SELECT * FROM ingrediente WHERE id = $1', [id]);
+const miscariDe = (id: number) =>
+  t.gazda.sql('SELECT tip, cantitate, referinta FROM miscari_stoc WHERE ingredient_id = $1 ORDER BY id', [id]);
+
+describe('ingredients', () => {
+  test('a new one starts active with no stock; saving changes name and unit only', async () => {
+    await salveazaIngredient({ nume: 'Lapte', um: 'l' });
+    const { id } = await t.unRand<{ id: number }>("SELECT id FROM ingrediente WHERE nume = 'Lapte'");
+    expect(await rand(id)).toEqual({ id, nume: 'Lapte', um: 'l', stoc: 0, activ: 1 });
+    await ajusteazaStoc(id, 2.5, 'x');
+    await activeazaIngredient(id, false);
+    await salveazaIngredient({ nume: 'Lapte integral', um: 'buc' }, id);
+    expect(await rand(id)).toEqual({ id, nume: 'Lapte integral', um: 'buc', stoc: 2.5, activ: 0 });
+    await activeazaIngredient(id, true);
+    expect(await rand(id)).toMatchObject({ activ: 1 });
+  });
+
+  test('are listed active first, each group by name in byte order', async () => {
+    for (const nume of ['zmeură', 'Țelină', 'ceapă', 'Ardei', 'Zahăr', 'ănason', 'Busuioc']) await ingredient(nume);
+    await activeazaIngredient(await ingredient('Anason vechi'), false);
+    const nume = (await listaIngrediente()).map((i) => i.nume);
+    const noi = nume.filter((n) => ['zmeură', 'Țelină', 'ceapă', 'Ardei', 'Zahăr', 'ănason', 'Busuioc', 'Anason vechi'].includes(n));
+    expect(noi).toEqual(['Ardei', 'Busuioc', 'Zahăr', 'ceapă', 'zmeură', 'ănason', 'Țelină', 'Anason vechi']);
+    expect(nume.at(-1)).toBe('Anason vechi');
+  });
+});
+
+describe('ajusteazaStoc', () => {
+  test('adds a signed quantity and journals it', async () => {
+    const id = await ingredient('Unt', 'kg', 1);
+    await ajusteazaStoc(id, -1.5, 'ajustare manuala (inventar)');
+    await ajusteazaStoc(id, 2.25, 'ajustare manuala (inventar)');
+    expect(await rand(id)).toMatchObject({ stoc: 1.75 });
+    expect(await miscariDe(id)).toEqual([
+      { tip: 'ajustare', cantitate: -1.5, referinta: 'ajustare manuala (inventar)' },
+      { tip: 'ajustare', cantitate: 2.25, referinta: 'ajustare manuala (inventar)' },
+    ]);
+  });
+
+  test('an ingredient that does not exist changes no stock and fails on its movement', async () => {
+    const inainte = await t.gazda.sql('SELECT * FROM ingrediente ORDER BY id');
+    await expect(ajusteazaStoc(99999, 1, 'x')).rejects.toBe(
+      'error returned from database: (code: 787) FOREIGN KEY constraint failed',
+    );
+    expect(await t.gazda.sql('SELECT * FROM ingrediente ORDER BY id')).toEqual(inainte);
+  });
+});
+
+describe('recipes', () => {
+  test('a line is set, replaced and removed by its quantity', async () => {
+    const sare = await ingredient('Sare');
+    const aluat = await ingredient('Aluat');
+    const vechi = await ingredient('Oregano vechi', 'kg');
+    await activeazaIngredient(vechi, false);
+    await seteazaReteta(2, sare, 0.005);
+    await seteazaReteta(2, aluat, 0.25);
+    await seteazaReteta(2, vechi, 0.001);
+    await seteazaReteta(2, aluat, 0.3);
+    expect(await listaReteta(2)).toEqual([
+      expect.objectContaining({ produs_id: 2, ingredient_id: aluat, nume_ingredient: 'Aluat', um: 'kg', cantitate: 0.3 }),
+      expect.objectContaining({ produs_id: 2, ingredient_id: vechi, nume_ingredient: 'Oregano vechi', cantitate: 0.001 }),
+      expect.objectContaining({ produs_id: 2, ingredient_id: sare, nume_ingredient: 'Sare', cantitate: 0.005 }),
+    ]);
+    expect(await t.gazda.sql('SELECT COUNT(*) AS n FROM retete WHERE produs_id = 2')).toEqual([{ n: 3 }]);
+
+    await seteazaReteta(2, sare, 0);
+    await seteazaReteta(2, vechi, -1);
+    await seteazaReteta(2, sare, 0); // no such line any more
+    expect((await listaReteta(2)).map((l) => l.nume_ingredient)).toEqual(['Aluat']);
+    expect(await listaReteta(4)).toEqual([]);
+  });
+
+  test('a product that does not exist fails with the database text', async () => {
+    await expect(seteazaReteta(99999, await ingredient('Piper'), 1)).rejects.toBe(
+      'error returned from database: (code: 787) FOREIGN KEY constraint failed',
+    );
+  });
+});
+
+describe('salveazaNir', () => {
+  test('two lines: one receipt, two receipt lines, two raises of stock, two movements', async () => {
+    const rosii = await ingredient('Rosii', 'kg', 1);
+    const ulei = await ingredient('Ulei', 'l', 0);
+    await salveazaNir('F-102', 'Agro SRL', [
+      { ingredient_id: rosii, cantitate: 12.5, pret_unitar_bani: 650 },
+      { ingredient_id: ulei, cantitate: 5, pret_unitar_bani: 0 },
+    ]);
+    const nir = await t.unRand<{ id: number }>("SELECT * FROM niruri WHERE numar = 'F-102'");
+    expect(nir).toMatchObject({ furnizor: 'Agro SRL', data: expect.stringMatching(/^\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}$/) });
+    expect(await t.gazda.sql('SELECT nir_id, ingredient_id, cantitate, pret_unitar_bani FROM nir_linii WHERE nir_id = $1 ORDER BY id', [nir.id])).toEqual([
+      { nir_id: nir.id, ingredient_id: rosii, cantitate: 12.5, pret_unitar_bani: 650 },
+      { nir_id: nir.id, ingredient_id: ulei, cantitate: 5, pret_unitar_bani: 0 },
+    ]);
+    expect(await rand(rosii)).toMatchObject({ stoc: 13.5 });
+    expect(await rand(ulei)).toMatchObject({ stoc: 5 });
+    expect(await miscariDe(rosii)).toEqual([{ tip: 'intrare', cantitate: 12.5, referinta: 'NIR F-102' }]);
+    expect(await miscariDe(ulei)).toEqual([{ tip: 'intrare', cantitate: 5, referinta: 'NIR F-102' }]);
+  });
+
+  test('two lines of one ingredient raise its stock twice', async () => {
+    const faina = await ingredient('Faina 000', 'kg', 0);
+    await salveazaNir('7', 'Moara', [
+      { ingredient_id: faina, cantitate: 25, pret_unitar_bani: 300 },
+      { ingredient_id: faina, cantitate: 10, pret_unitar_bani: 320 },
+    ]);
+    expect(await rand(faina)).toMatchObject({ stoc: 35 });
+    expect(await miscariDe(faina)).toEqual([
+      { tip: 'intrare', cantitate: 25, referinta: 'NIR 7' },
+      { tip: 'intrare', cantitate: 10, referinta: 'NIR 7' },
+    ]);
+  });
+
+  test('the first failing line ends it: nothing after it is sent', async () => {
+    const oua = await ingredient('Oua', 'buc', 0);
+    const e = await salveazaNir('X-1', 'Ferma', [
+      { ingredient_id: oua, cantitate: 30, pret_unitar_bani: 80 },
+      { ingredient_id: 99999, cantitate: 1, pret_unitar_bani: 0 },
+      { ingredient_id: oua, cantitate: 60, pret_unitar_bani: 80 },
+    ]).catch((e: unknown) => e);
+    expect(e).toBe('error returned from database: (code: 787) FOREIGN KEY constraint failed');
+    expect(await rand(oua)).toMatchObject({ stoc: 30 });
+    expect(t.interogari().at(-1)).toMatch(/^INSERT INTO nir_linii/);
+  });
+});
+
+describe('listaMiscari', () => {
+  test('the newest hundred by id, whatever their dates', async () => {
+    const id = await ingredient('Zahar');
+    // 150 movements whose dates run backwards, so that id order and date order differ.
+    await t.gazda.executa(
+      `WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 150)
+       INSERT INTO miscari_stoc (ingredient_id, tip, cantitate, referinta, data)
+       SELECT $1, 'ajustare', i, 'm' || i, datetime('2024-06-01 12:00:00', '-' || i || ' minutes') FROM n`,
+      [id],
+    );
+    const miscari = await listaMiscari();
+    expect(miscari).toHaveLength(100);
+    expect(miscari.map((m) => m.referinta)).toEqual(Array.from({ length: 100 }, (_, k) => `m${150 - k}`));
+    expect(miscari[0]).toEqual({
+      id: expect.any(Number),
+      ingredient_id: id,
+      nume_ingredient: 'Zahar',
+      um: 'kg',
+      tip: 'ajustare',
+      cantitate: 150,
+      referinta: 'm150',
+      data: '2024-06-01 09:30:00',
+    });
+    expect((await listaMiscari(3)).map((m) => m.referinta)).toEqual(['m150', 'm149', 'm148']);
+  });
+});

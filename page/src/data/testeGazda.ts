@@ -1,0 +1,50 @@
+// For the data-function tests: a fresh test host per test file, the page's bridge pointed at
+// it, and a record of the page's calls. Each test checks that the calls went one at a time.
+import { afterAll, afterEach, beforeAll, beforeEach, expect } from 'vitest';
+import { gazdaNoua, instaleazaBridge, type GazdaTest } from '../../../tests/e2e/gazda';
+
+type Bridge = (cmd: string, args: Record<string, unknown>, options?: unknown) => Promise<unknown>;
+
+export interface GazdaDate {
+  gazda: GazdaTest;
+  // The page's calls since the test began: command name and arguments.
+  apeluri: { cmd: string; args: Record<string, unknown> }[];
+  // The statements the page ran since the test began (execute and select).
+  interogari(): string[];
+  unRand<T = Record<string, unknown>>(query: string, values?: unknown[]): Promise<T>;
+}
+
+export function folosesteGazda(): GazdaDate {
+  const stare = { inZbor: 0, maxim: 0 };
+  let opreste: () => Promise<void>;
+  const g: GazdaDate = {
+    gazda: undefined as unknown as GazdaTest,
+    apeluri: [],
+    interogari: () => g.apeluri.filter((a) => a.cmd !== 'plugin:sql|load').map((a) => String(a.args.query)),
+    unRand: async (query, values) => (await g.gazda.sql(query, values))[0] as never,
+  };
+  beforeAll(async () => {
+    const noua = await gazdaNoua();
+    g.gazda = noua.gazda;
+    opreste = noua.opreste;
+    instaleazaBridge(g.gazda);
+    const w = globalThis as unknown as { __meruvaInvoke: Bridge };
+    const bridge = w.__meruvaInvoke;
+    w.__meruvaInvoke = async (cmd, args, options) => {
+      g.apeluri.push({ cmd, args });
+      stare.maxim = Math.max(stare.maxim, ++stare.inZbor);
+      try {
+        return await bridge(cmd, args, options);
+      } finally {
+        stare.inZbor--;
+      }
+    };
+  });
+  afterAll(() => opreste());
+  beforeEach(() => {
+    g.apeluri.length = 0;
+    stare.maxim = 0;
+  });
+  afterEach(() => expect(stare.maxim, 'calls of one data function overlapped').toBeLessThanOrEqual(1));
+  return g;
+}
