@@ -1,7 +1,7 @@
 import { mkdirSync, rmSync } from 'node:fs';
 import { join } from 'node:path';
 import { test, expect, deschidePagina } from './fixtures';
-import { adauga, comenzi, deschideMasa } from './pos';
+import { adauga, comenzi, deschideMasa, tineComanda } from './pos';
 
 const masa = (page: import('@playwright/test').Page, nume: string) =>
   page.locator('.masa', { has: page.locator('.masa-nume', { hasText: new RegExp(`^${nume}$`) }) });
@@ -50,6 +50,23 @@ test('a table turns occupied with its running total', async ({ page, gazda }) =>
   await expect(masa(page, 'Masa 2')).toHaveClass('masa masa-ocupata');
   await expect(masa(page, 'Masa 2').locator('.masa-detaliu')).toHaveText('73,00 lei');
   await expect(page.locator('.masa-ocupata')).toHaveCount(2);
+});
+
+test('going back shows the map at once with the lists it had, then the reloaded ones', async ({ page, gazda }) => {
+  await deschidePagina(page, gazda);
+  await deschideMasa(page, 'Masa 7');
+  await adauga(page, 'Cafea', 'Espresso');
+  const reincarcare = await tineComanda(page, 'plugin:sql|select', 'FROM mese m');
+  await page.getByRole('button', { name: '← Mese' }).click();
+  await reincarcare.sosit;
+  await expect(masa(page, 'Masa 7')).toHaveClass('masa masa-libera');
+  // The map works before its reload has answered.
+  await deschideMasa(page, 'Masa 7');
+  await expect(page.locator('.nota-linie')).toHaveCount(1);
+  await page.getByRole('button', { name: '← Mese' }).click();
+  reincarcare.elibereaza();
+  await expect(masa(page, 'Masa 7')).toHaveClass('masa masa-ocupata');
+  await expect(masa(page, 'Masa 7').locator('.masa-detaliu')).toHaveText('9,00 lei');
 });
 
 test('"← Mese" cancels an order left empty and keeps one with lines', async ({ page, gazda }) => {

@@ -59,15 +59,16 @@ export async function liniiDb(gazda: GazdaTest, comandaId: number) {
   );
 }
 
-// Holds every call of one host command at the page's side until `elibereaza`; `sosit` resolves
-// when the first one has been sent.
-export async function tineComanda(page: Page, cmd: string) {
+// Holds every call of one host command (whose query holds `cuText`, when given) at the page's
+// side until `elibereaza`; `sosit` resolves when the first one has been sent.
+export async function tineComanda(page: Page, cmd: string, cuText?: string) {
   let elibereaza!: () => void;
   const poarta = new Promise<void>((r) => (elibereaza = r));
   let sosire!: () => void;
   const sosit = new Promise<void>((r) => (sosire = r));
   await page.route('**/invoke', async (route) => {
-    if (comanda(route.request()).cmd === cmd) {
+    const { cmd: trimisa, args } = comanda(route.request());
+    if (trimisa === cmd && (cuText === undefined || String(args.query).includes(cuText))) {
       sosire();
       await poarta;
     }
