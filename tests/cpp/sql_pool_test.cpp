@@ -94,6 +94,25 @@ TEST(Incarcare, TreiIncarcariDeodataAplicaMigrarileOData) {
     EXPECT_EQ(b.select("SELECT count(*) AS n FROM produse"), Rezultat(J(R"([{"n":22}])")));
 }
 
+// The page's start-up sends its three loads at once on a computer that has no database yet;
+// the race between them is narrow, so it is run many times on fresh folders.
+TEST(Incarcare, TreiPrimeIncarcariDeodataReusescMereu) {
+    for (int runda = 0; runda < 40; ++runda) {
+        FolderTemporar f;
+        BancSql b(f.cale);
+        std::vector<std::future<Rezultat>> incarcari;
+        for (int i = 0; i < 3; ++i) {
+            incarcari.push_back(b.trimite("load", R"({"db":"sqlite:meruva-pos.db"})"));
+        }
+        for (auto& i : incarcari) {
+            Rezultat r = i.get();
+            ASSERT_TRUE(r) << "round " << runda << ": " << r.error();
+            ASSERT_EQ(r, Rezultat(J("\"sqlite:meruva-pos.db\"")));
+        }
+        ASSERT_EQ(b.select("PRAGMA journal_mode"), Rezultat(J(R"([{"journal_mode":"wal"}])")));
+    }
+}
+
 TEST(Inchidere, CuSiFaraDbApoiOIncarcareNoua) {
     FolderTemporar f;
     BancSql b(f.cale);

@@ -24,7 +24,7 @@ class Dispecer {
 
     void trimite(const Apel& apel, Raspuns raspuns) const;
 
-    // Closes every plugin, in registration order, waiting for each.
+    // Closes every plugin, one after the other, waiting for each.
     void inchide() const;
 
   private:

@@ -37,7 +37,10 @@ BazeDate::BazeDate(FolderBaza folder, std::map<std::string, std::vector<Migrare>
 Rezultat BazeDate::incarca(const std::string& db) {
     auto fisier = fisier_baza(db, folder_);
     if (!fisier) return std::unexpected(fisier.error());
-    if (auto r = creeaza_daca_lipseste(*fisier); !r) return std::unexpected(r.error());
+    {
+        std::lock_guard lacat(lacat_creare_);
+        if (auto r = creeaza_daca_lipseste(*fisier); !r) return std::unexpected(r.error());
+    }
     auto bazin = BazinConexiuni::deschide(*fisier, optiuni_);
     if (!bazin) return std::unexpected(bazin.error());
 

@@ -47,6 +47,9 @@ class BazeDate {
     const FolderBaza folder_;
     const OptiuniBazin optiuni_;
 
+    // Loads that find no file must not race to create it: switching a file to WAL while another
+    // connection has it open fails at once with "database is locked".
+    std::mutex lacat_creare_;
     std::mutex lacat_migrari_;
     std::map<std::string, std::vector<Migrare>, std::less<>> in_asteptare_;
 
