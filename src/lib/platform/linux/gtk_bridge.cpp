@@ -41,7 +41,7 @@ Raspuns raspuns_catre(WebKitScriptMessageReply* reply, JSCValue* mesaj) {
         Asteptare* a = loc->exchange(nullptr);
         if (!a) return;
         a->text = text_raspuns(rezultat);
-        g_main_context_invoke_full(nullptr, G_PRIORITY_DEFAULT, raspunde_acum, a, elibereaza);
+        pe_firul_buclei(raspunde_acum, a, elibereaza);
     };
 }
 
@@ -69,6 +69,17 @@ gboolean mesaj_primit(WebKitUserContentManager*, JSCValue* mesaj, WebKitScriptMe
 }
 
 }  // namespace
+
+void pe_firul_buclei(GSourceFunc functie, gpointer date, GDestroyNotify elibereaza) {
+    // Not g_main_context_invoke: once the loop has ended nobody owns the main context, and it
+    // would then run the answer on the worker, inside a WebKit that is being torn down.
+    if (g_main_context_is_owner(g_main_context_default())) {
+        functie(date);
+        elibereaza(date);
+        return;
+    }
+    g_idle_add_full(G_PRIORITY_DEFAULT, functie, date, elibereaza);
+}
 
 std::string script_punte_cu_token(std::string_view token) {
     std::string script(script_punte());

@@ -29,6 +29,12 @@ struct Punte {
 std::string script_punte_cu_token(std::string_view token);
 void leaga_punte(WebKitUserContentManager* continut, Punte* punte);
 
+// Runs `functie(date)`, then `elibereaza(date)`, on the main loop's thread: at once when called
+// there, so that an answer given inside the page's request goes back before the request ends;
+// otherwise queued for the loop. Never on a thread that does not own the loop, not even once
+// the loop has ended.
+void pe_firul_buclei(GSourceFunc functie, gpointer date, GDestroyNotify elibereaza);
+
 // The bridge script, as written in bridge.js.
 std::string_view script_punte();
 
