@@ -1,6 +1,7 @@
 // Loading, closing and the exit of the SQL layer; its pools under concurrent calls.
 #include <chrono>
 #include <fstream>
+#include <optional>
 #include <thread>
 
 #include "sql_banc.hpp"
@@ -191,19 +192,52 @@ struct Blocaj {
     void elibereaza() { d.exec("COMMIT"); }
 };
 
-TEST(Concurenta, ApeluriSuprapusePeConexiuniDiferite) {
-    FolderTemporar f;
-    BancSql b(f.cale, standard(), OptiuniSql{.fire = 4, .bazin = {.marime = 2}});
-    ASSERT_TRUE(b.incarca());
-    Blocaj blocaj(f);
+// A write sent through the layer while the writer of the test holds the lock, left waiting on
+// its connection.
+std::future<Rezultat> scriere_in_asteptare(BancSql& b) {
     auto scriere =
         b.trimite("execute", BancSql::cerere(URL, "INSERT INTO setari VALUES ('a', 'b')", "[]"));
     std::this_thread::sleep_for(100ms);
-    ASSERT_FALSE(gata(scriere));
+    return scriere;
+}
+
+// Two connections, the first busy with a write that waits for the test's writer.
+class ConcurentaCuScriere : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(b.incarca());
+        blocaj.emplace(f);
+        scriere = scriere_in_asteptare(b);
+        ASSERT_FALSE(gata(scriere));
+    }
+    FolderTemporar f;
+    BancSql b{f.cale, standard(), OptiuniSql{.fire = 4, .bazin = {.marime = 2}}};
+    std::optional<Blocaj> blocaj;
+    std::future<Rezultat> scriere;
+};
+
+TEST_F(ConcurentaCuScriere, ApeluriSuprapusePeConexiuniDiferite) {
     EXPECT_EQ(b.select("SELECT count(*) AS n FROM mese"), Rezultat(J(R"([{"n":14}])")));
     EXPECT_FALSE(gata(scriere));
-    blocaj.elibereaza();
+    blocaj->elibereaza();
     EXPECT_EQ(scriere.get(), Rezultat(J("[1,1]")));
+}
+
+// A load waits for the statements under way before it stores its pool; statements sent while it
+// waits come after the store, so a stream of reads cannot keep a load out.
+TEST_F(ConcurentaCuScriere, InstructiunileVenitePeCandOIncarcareAsteaptaVinDupaEa) {
+    auto incarcare = b.trimite("load", R"({"db":"sqlite:meruva-pos.db"})");
+    std::this_thread::sleep_for(100ms);
+    ASSERT_FALSE(gata(incarcare)) << "the load stored its pool under a running statement";
+
+    auto citire = b.trimite("select", BancSql::cerere(URL, "SELECT 1 AS a", "[]"));
+    EXPECT_NE(citire.wait_for(300ms), std::future_status::ready);
+    EXPECT_FALSE(gata(incarcare));
+
+    blocaj->elibereaza();
+    EXPECT_EQ(scriere.get(), Rezultat(J("[1,1]")));
+    EXPECT_EQ(incarcare.get(), Rezultat(J("\"sqlite:meruva-pos.db\"")));
+    EXPECT_EQ(citire.get(), Rezultat(J(R"([{"a":1}])")));
 }
 
 TEST(Concurenta, PoolOcupatExpiraApoiScriereaIaEroareaDeBlocare) {
@@ -213,9 +247,7 @@ TEST(Concurenta, PoolOcupatExpiraApoiScriereaIaEroareaDeBlocare) {
     ASSERT_TRUE(b.incarca());
     Blocaj blocaj(f);
     const auto inceput = Ceas::now();
-    auto scriere =
-        b.trimite("execute", BancSql::cerere(URL, "INSERT INTO setari VALUES ('a', 'b')", "[]"));
-    std::this_thread::sleep_for(100ms);
+    auto scriere = scriere_in_asteptare(b);
     ASSERT_FALSE(gata(scriere));
 
     const auto cerere = Ceas::now();
@@ -231,6 +263,28 @@ TEST(Concurenta, PoolOcupatExpiraApoiScriereaIaEroareaDeBlocare) {
     EXPECT_LT(total, 7s);
     blocaj.elibereaza();
     EXPECT_EQ(b.execute("INSERT INTO setari VALUES ('a', 'b')"), Rezultat(J("[1,1]")));
+}
+
+// Every call runs in autocommit mode: a transaction that a statement opens ends with its call, so
+// that what later calls write on that connection is committed and no lock is kept.
+TEST(Tranzactii, OTranzactieDeschisaDeUnApelNuTreceLaUrmatorul) {
+    for (const char* deschide : {"BEGIN", "BEGIN IMMEDIATE", "SAVEPOINT s"}) {
+        SCOPED_TRACE(deschide);
+        FolderTemporar f;
+        // One connection: every call gets the one the previous call used.
+        BancSql b(f.cale, standard(), OptiuniSql{.fire = 2, .bazin = {.marime = 1}});
+        ASSERT_TRUE(b.incarca());
+        ASSERT_TRUE(b.execute(deschide));
+        ASSERT_EQ(b.execute("INSERT INTO setari VALUES ('a', 'b')"), Rezultat(J("[1,1]")));
+        Direct d(f.cale / "meruva-pos.db");
+        EXPECT_EQ(d.select("SELECT count(*) AS n FROM setari"), J(R"([{"n":1}])"));
+        // A failed statement on the same connection leaves nothing open either.
+        ASSERT_TRUE(b.execute(deschide));
+        ASSERT_FALSE(b.execute("INSERT INTO setari VALUES ('a', 'c')"));
+        d.exec("INSERT INTO setari VALUES ('x', 'y')");
+        EXPECT_EQ(b.select("SELECT count(*) AS n FROM setari"), Rezultat(J(R"([{"n":2}])")));
+        b.inchide();
+    }
 }
 
 }  // namespace

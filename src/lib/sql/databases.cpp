@@ -1,5 +1,6 @@
 #include "sql/databases.hpp"
 
+#include <shared_mutex>
 #include <system_error>
 #include <utility>
 

@@ -10,7 +10,6 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <shared_mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +18,7 @@
 #include "migrations.hpp"
 #include "sql/pool.hpp"
 #include "sql/url.hpp"
+#include "sql/writer_first_lock.hpp"
 
 namespace meruva {
 
@@ -53,8 +53,9 @@ class BazeDate {
     std::mutex lacat_migrari_;
     std::map<std::string, std::vector<Migrare>, std::less<>> in_asteptare_;
 
-    // Statements hold it shared for their whole run; a load takes it alone to store its pool.
-    std::shared_mutex lacat_deschise_;
+    // Statements hold it shared for their whole run; a load takes it alone to store its pool,
+    // and statements sent while it waits come after the store.
+    LacatScriitorIntai lacat_deschise_;
     std::map<std::string, std::shared_ptr<BazinConexiuni>, std::less<>> deschise_;
 };
 

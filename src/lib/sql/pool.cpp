@@ -45,8 +45,14 @@ std::expected<BazinConexiuni::Imprumut, std::string> BazinConexiuni::ia() {
 }
 
 void BazinConexiuni::inapoiaza(Conexiune c) {
+    // Each call runs in autocommit mode: a transaction that a statement left open (BEGIN,
+    // SAVEPOINT) would keep its locks and leave the next calls' writes uncommitted.
+    bool refolosibila = true;
+    if (!sqlite3_get_autocommit(c.get())) {
+        refolosibila = c.executa_tot("ROLLBACK") && sqlite3_get_autocommit(c.get());
+    }
     std::unique_lock lacat(m_);
-    if (!inchis_) {
+    if (!inchis_ && refolosibila) {
         libere_.push_back(std::move(c));
         schimbare_.notify_one();
         return;

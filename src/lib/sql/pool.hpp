@@ -1,6 +1,7 @@
 // A pool of connections to one database file. It opens its first connection when it is made and
 // the others on demand, up to its size; a caller that finds every connection in use waits up to
-// the pool's limit. A lease gives its connection back when it ends. Any thread.
+// the pool's limit. A lease gives its connection back when it ends, after rolling back any
+// transaction left open on it. Any thread.
 #pragma once
 
 #include <chrono>
