@@ -197,3 +197,24 @@ test('a close that fails after the receipt file was written says why, and the or
   await expect(page.locator('.mese-ecran')).toBeVisible();
   expect(await comenzi(gazda)).toMatchObject([{ status: 'inchisa', mod_plata: 'numerar' }]);
 });
+
+test('with no receipt folder, a close that fails shows nothing and the screen stays', async ({ page, gazda, folder }) => {
+  await gazda.executa(
+    "CREATE TRIGGER inchidere_oprita BEFORE UPDATE OF status ON comenzi WHEN NEW.status = 'inchisa' BEGIN SELECT RAISE(ABORT, 'inchidere oprita'); END",
+  );
+  await deschidePagina(page, gazda);
+  await comandaMasa3(page);
+  await alegePlata(page);
+  const inchidere = page.waitForResponse(
+    (r) => r.url().endsWith('/invoke') && String(r.request().postData()).includes("SET status = 'inchisa'"),
+  );
+  await page.getByRole('button', { name: 'Numerar' }).click();
+  await inchidere;
+  // Once the failed close has been handled, the payment buttons take taps again.
+  await expect(page.getByRole('button', { name: 'Numerar' })).toBeEnabled();
+  await expect(page.locator('.pos-ecran')).toBeVisible();
+  await expect(page.locator('.plata-optiuni')).toBeVisible();
+  await expect(page.locator('.form-eroare')).toHaveCount(0);
+  expect(readdirSync(folder)).toEqual([]);
+  expect(await comenzi(gazda)).toMatchObject([{ status: 'deschisa' }]);
+});

@@ -150,11 +150,12 @@ export function PosEcran({ masa, mese, categorii, produse, onInapoi }: Props) {
     const id = comandaId;
     try {
       let liniiIncasate: LinieComanda[];
+      let folder: string | undefined;
       try {
         await Promise.allSettled([...modificari.current]);
         liniiIncasate = await reincarcaLinii(id);
         if (liniiIncasate.length === 0) return;
-        const folder = (await citesteSetari())[CHEIE_FOLDER_BON_FISCAL];
+        folder = (await citesteSetari())[CHEIE_FOLDER_BON_FISCAL];
         if (folder) await scrieBonFiscal(folder, id, masa.nume, liniiIncasate, mod);
       } catch (e) {
         setMesaj('Bon fiscal: ' + textEroare(e));
@@ -164,8 +165,8 @@ export function PosEcran({ masa, mese, categorii, produse, onInapoi }: Props) {
       try {
         await inchideComanda(id, mod);
       } catch (e) {
-        // The receipt may already be in the folder: say why the order is still open.
-        setMesaj(textEroare(e));
+        // The receipt is already in the folder: say why the order is still open.
+        if (folder) setMesaj(textEroare(e));
         return;
       }
       inchideEcranul();
