@@ -218,3 +218,57 @@ test('with no receipt folder, a close that fails shows nothing and the screen st
   expect(readdirSync(folder)).toEqual([]);
   expect(await comenzi(gazda)).toMatchObject([{ status: 'deschisa' }]);
 });
+
+test('a retry after a failed close writes no second receipt and keeps the receipt payment mode', async ({
+  page,
+  gazda,
+  folder,
+}) => {
+  await seteaza(gazda, 'folder_bon_fiscal', folder);
+  await gazda.executa(
+    "CREATE TRIGGER inchidere_oprita BEFORE UPDATE OF status ON comenzi WHEN NEW.status = 'inchisa' BEGIN SELECT RAISE(ABORT, 'inchidere oprita'); END",
+  );
+  await deschidePagina(page, gazda);
+  await comandaMasa3(page);
+  await alegePlata(page);
+  await page.getByRole('button', { name: 'Numerar' }).click();
+  await expect(page.locator('.form-eroare')).toContainText('inchidere oprita');
+  const bon = readdirSync(folder);
+  expect(bon).toHaveLength(1);
+
+  // The bill on the receipt is final: its lines take no more taps.
+  await expect(page.getByRole('button', { name: 'Numerar' })).toBeEnabled();
+  await expect(page.locator('button.produs').first()).toBeDisabled();
+  await expect(page.locator('button.btn-minus').first()).toBeDisabled();
+
+  await gazda.executa('DROP TRIGGER inchidere_oprita');
+  await page.getByRole('button', { name: 'Card' }).click();
+  await expect(page.locator('.mese-ecran')).toBeVisible();
+  expect(readdirSync(folder)).toEqual(bon);
+  expect(await comenzi(gazda)).toMatchObject([{ status: 'inchisa', mod_plata: 'numerar' }]);
+});
+
+test('a stock deduction that fails after the close gets no second receipt on a retry', async ({
+  page,
+  gazda,
+  folder,
+}) => {
+  await reteta(gazda);
+  await seteaza(gazda, 'folder_bon_fiscal', folder);
+  await gazda.executa(
+    "CREATE TRIGGER consum_oprit BEFORE INSERT ON miscari_stoc BEGIN SELECT RAISE(ABORT, 'consum oprit'); END",
+  );
+  await deschidePagina(page, gazda);
+  await deschideMasa(page, 'Masa 2');
+  await adauga(page, 'Pizza', 'Pizza Margherita');
+  await alegePlata(page);
+  await page.getByRole('button', { name: 'Numerar' }).click();
+  await expect(page.locator('.form-eroare')).toContainText('consum oprit');
+  expect(await comenzi(gazda)).toMatchObject([{ status: 'inchisa' }]);
+
+  await gazda.executa('DROP TRIGGER consum_oprit');
+  await page.getByRole('button', { name: 'Numerar' }).click();
+  await expect(page.locator('.mese-ecran')).toBeVisible();
+  expect(readdirSync(folder)).toHaveLength(1);
+  expect(await comenzi(gazda)).toMatchObject([{ status: 'inchisa', mod_plata: 'numerar' }]);
+});

@@ -39,6 +39,11 @@ export function PosEcran({ masa, mese, categorii, produse, onInapoi }: Props) {
   const [ocupat, setOcupat] = useState(false);
   const [mutareAfisata, setMutareAfisata] = useState(false);
   const [seIncaseaza, setSeIncaseaza] = useState(false);
+  // Once the receipt file is in the fiscal folder its bill is final. If the close then fails,
+  // the lines stay as they are and a retry only closes, with the receipt's payment mode: the
+  // register never gets a second receipt for one order.
+  const bonEmis = useRef<ModPlata | null>(null);
+  const [notaEmisa, setNotaEmisa] = useState(false);
 
   // Guards read at the tap itself: two taps can land before the screen is drawn again.
   const ocupatAcum = useRef(false);
@@ -81,7 +86,7 @@ export function PosEcran({ masa, mese, categorii, produse, onInapoi }: Props) {
   }, []);
 
   function modificaLinii(schimbare: (id: number) => Promise<unknown>) {
-    if (comandaId === null || incasareAcum.current) return;
+    if (comandaId === null || incasareAcum.current || bonEmis.current !== null) return;
     const id = comandaId;
     const p = schimbare(id)
       .then(() => reincarcaLinii(id))
@@ -149,24 +154,28 @@ export function PosEcran({ masa, mese, categorii, produse, onInapoi }: Props) {
     setSeIncaseaza(true);
     const id = comandaId;
     try {
-      let liniiIncasate: LinieComanda[];
-      let folder: string | undefined;
-      try {
-        await Promise.allSettled([...modificari.current]);
-        liniiIncasate = await reincarcaLinii(id);
-        if (liniiIncasate.length === 0) return;
-        folder = (await citesteSetari())[CHEIE_FOLDER_BON_FISCAL];
-        if (folder) await scrieBonFiscal(folder, id, masa.nume, liniiIncasate, mod);
-      } catch (e) {
-        setMesaj('Bon fiscal: ' + textEroare(e));
-        setPlataAfisata(false);
-        return;
+      if (bonEmis.current === null) {
+        try {
+          await Promise.allSettled([...modificari.current]);
+          const liniiIncasate = await reincarcaLinii(id);
+          if (liniiIncasate.length === 0) return;
+          const folder = (await citesteSetari())[CHEIE_FOLDER_BON_FISCAL];
+          if (folder) {
+            await scrieBonFiscal(folder, id, masa.nume, liniiIncasate, mod);
+            bonEmis.current = mod;
+            setNotaEmisa(true);
+          }
+        } catch (e) {
+          setMesaj('Bon fiscal: ' + textEroare(e));
+          setPlataAfisata(false);
+          return;
+        }
       }
       try {
-        await inchideComanda(id, mod);
+        await inchideComanda(id, bonEmis.current ?? mod);
       } catch (e) {
         // The receipt is already in the folder: say why the order is still open.
-        if (folder) setMesaj(textEroare(e));
+        if (bonEmis.current !== null) setMesaj(textEroare(e));
         return;
       }
       inchideEcranul();
@@ -217,7 +226,7 @@ export function PosEcran({ masa, mese, categorii, produse, onInapoi }: Props) {
           aleasa={categorieAleasa}
           onAlege={setCategorieAleasa}
           onProdus={adaugaInNota}
-          blocat={seIncaseaza}
+          blocat={seIncaseaza || notaEmisa}
         />
         <PanouNota
           linii={linii}
@@ -226,6 +235,7 @@ export function PosEcran({ masa, mese, categorii, produse, onInapoi }: Props) {
           mesaj={mesaj}
           ocupat={ocupat}
           seIncaseaza={seIncaseaza}
+          liniiBlocate={seIncaseaza || notaEmisa}
           mutareAfisata={mutareAfisata}
           plataAfisata={plataAfisata}
           meseLibere={mese.filter((m) => m.id !== masa.id && m.comanda_deschisa_id === null)}

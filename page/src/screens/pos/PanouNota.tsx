@@ -8,6 +8,7 @@ interface Props {
   mesaj: string | null;
   ocupat: boolean;
   seIncaseaza: boolean;
+  liniiBlocate: boolean;
   mutareAfisata: boolean;
   plataAfisata: boolean;
   meseLibere: Masa[];
@@ -39,7 +40,7 @@ export function PanouNota(p: Props) {
         {!areLinii && <p class="nota-goala">Nicio comandă încă.</p>}
         {p.linii.map((l) => (
           <div class="nota-linie" key={l.id}>
-            <button class="btn-minus" disabled={p.seIncaseaza} onClick={() => p.onScade(l)}>
+            <button class="btn-minus" disabled={p.liniiBlocate} onClick={() => p.onScade(l)}>
               −
             </button>
             <span class="linie-cant">{l.cantitate}×</span>
