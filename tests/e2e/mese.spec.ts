@@ -83,6 +83,19 @@ test('"← Mese" cancels an order left empty and keeps one with lines', async ({
   expect((await comenzi(gazda)).map((c) => c.status)).toEqual(['anulata', 'deschisa']);
 });
 
+test('"← Mese" tapped while a product is on its way keeps the order and its line', async ({ page, gazda }) => {
+  await deschidePagina(page, gazda);
+  await deschideMasa(page, 'Masa 4');
+  const adaugare = await tineComanda(page, 'plugin:sql|select', 'AND produs_id = $2');
+  await page.locator('.categorie', { hasText: /^Cafea$/ }).click();
+  await page.locator('.produs', { has: page.locator('.produs-nume', { hasText: /^Latte$/ }) }).click();
+  await adaugare.sosit;
+  await page.getByRole('button', { name: '← Mese' }).click();
+  adaugare.elibereaza();
+  await expect(masa(page, 'Masa 4').locator('.masa-detaliu')).toHaveText('14,00 lei');
+  expect(await comenzi(gazda)).toMatchObject([{ status: 'deschisa' }]);
+});
+
 test('the menu opens the other screens, and each comes back to the map', async ({ page, gazda }) => {
   await deschidePagina(page, gazda);
   await expect(page.locator('.masa')).toHaveCount(14);

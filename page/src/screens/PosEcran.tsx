@@ -204,7 +204,13 @@ export function PosEcran({ masa, mese, categorii, produse, onInapoi }: Props) {
 
   async function inapoiLaMese() {
     try {
-      if (comandaId !== null && linii.length === 0) await anuleazaComandaGoala(comandaId);
+      let goala = linii.length === 0;
+      if (comandaId !== null && modificari.current.size > 0) {
+        // A tap still on its way would otherwise put its line into a cancelled order.
+        await Promise.allSettled([...modificari.current]);
+        goala = (await reincarcaLinii(comandaId)).length === 0;
+      }
+      if (comandaId !== null && goala) await anuleazaComandaGoala(comandaId);
     } catch {
       return;
     }
