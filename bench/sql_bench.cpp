@@ -3,70 +3,20 @@
 // figure is the floor; the ratio is what the layer (JSON, task hand-over, pool) costs on top.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-#include <stdlib.h>
 
 #include <chrono>
-#include <cstdio>
-#include <filesystem>
-#include <future>
-#include <memory>
 
-#include "host/config.hpp"
-#include "host/dispatcher.hpp"
-#include "migrations.hpp"
-#include "sql/plugin_sql.hpp"
+#include "banc.hpp"
 
 namespace meruva {
 namespace {
 
-constexpr const char* HARTA_MESE = R"(SELECT m.id, m.nume, m.zona, m.pozitie, m.activ,
-            c.id AS comanda_deschisa_id,
-            COALESCE((SELECT SUM(l.pret_unitar_bani * l.cantitate)
-                      FROM comenzi_linii l WHERE l.comanda_id = c.id), 0) AS total_deschis_bani
-     FROM mese m
-     LEFT JOIN comenzi c ON c.masa_id = m.id AND c.status = 'deschisa'
-     WHERE m.activ = 1
-     ORDER BY m.pozitie)";
+using banc::Banc;
 
-// A fresh database with the demonstration data, behind a dispatcher as the page reaches it.
-struct Banc {
-    std::filesystem::path folder;
-    Context context = *construieste_context(tabela_active_incorporata());
-    std::shared_ptr<PluginSql> sql;
-    std::unique_ptr<Dispecer> dispecer;
+const std::string HARTA_MESE = banc::sql_din_pagina("mese.ts", "SQL_MESE_ACTIVE");
 
-    Banc() {
-        char model[] = "/tmp/meruva-bench-XXXXXX";
-        folder = mkdtemp(model);
-        sql = std::make_shared<PluginSql>(
-            [f = folder]() -> std::expected<std::filesystem::path, std::string> { return f; },
-            std::map<std::string, std::vector<Migrare>>{{std::string(URL_BAZA_DATE), migrari()}});
-        dispecer = std::make_unique<Dispecer>(
-            context, std::map<std::string, std::shared_ptr<Plugin>>{{"sql", sql}}, nullptr);
-        if (trimite(R"({"cmd":"plugin:sql|load","args":{"db":"sqlite:meruva-pos.db"}})").empty()) {
-            std::fprintf(stderr, "sql_bench: the database did not load\n");
-            std::exit(1);
-        }
-    }
-    ~Banc() {
-        dispecer->inchide();
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-    }
-
-    // One call as the transport makes it: request text in, answer text out.
-    std::string trimite(std::string_view cerere) {
-        json::object c = json::parse(cerere).as_object();
-        Apel apel{std::string(c.at("cmd").as_string()), c.at("args").as_object(), "main", true};
-        std::promise<Rezultat> promis;
-        dispecer->trimite(apel, [&](Rezultat r) { promis.set_value(std::move(r)); });
-        Rezultat r = promis.get_future().get();
-        if (!r) return {};
-        return json::serialize(json::object{{"ok", std::move(*r)}});
-    }
-};
-
-Banc& banc() {
+// The demonstration data as the migrations leave it.
+Banc& banc_demo() {
     static Banc b;
     return b;
 }
@@ -75,11 +25,11 @@ double ns_c_api = 0;  // per statement, from the last run of the C API benchmark
 
 void HartaMese_CApi(benchmark::State& state) {
     sqlite3* db = nullptr;
-    sqlite3_open_v2((banc().folder / "meruva-pos.db").c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_open_v2(banc_demo().fisier().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
     const auto inceput = std::chrono::steady_clock::now();
     for (auto _ : state) {
         sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, HARTA_MESE, -1, &st, nullptr);
+        sqlite3_prepare_v2(db, HARTA_MESE.c_str(), -1, &st, nullptr);
         std::int64_t suma = 0;
         while (sqlite3_step(st) == SQLITE_ROW) {
             for (int i = 0, n = sqlite3_column_count(st); i < n; ++i) {
@@ -100,11 +50,8 @@ void HartaMese_CApi(benchmark::State& state) {
 }
 
 void HartaMese_Dispecer(benchmark::State& state) {
-    const std::string cerere = json::serialize(json::object{
-        {"cmd", "plugin:sql|select"},
-        {"args",
-         json::object{{"db", URL_BAZA_DATE}, {"query", HARTA_MESE}, {"values", json::array{}}}}});
-    Banc& b = banc();
+    const std::string cerere = banc::cerere_select(HARTA_MESE);
+    Banc& b = banc_demo();
     if (b.trimite(cerere).find("\"total_deschis_bani\"") == std::string::npos) {
         state.SkipWithError("the table map did not answer");
         return;

@@ -3,8 +3,13 @@
 // the launch's token, navigation away, links outside the opener's scope. Never shipped.
 // Prints one "ok NAME" or "FAIL NAME: DETAIL" line per check, then "done"; then waits for its
 // window to be closed (scripts/smoke-window does that).
+//   window-probe --banc-punte SQL: the bridge benchmark instead (scripts/bench-window): the page
+// sends plugin:sql|select of SQL (the real SQL layer, on the user's data folder) and then
+// plugin:app|version, each many times one after the other; the probe prints one JSON line with
+// the intervals between the arrivals of consecutive calls, each one round trip, then "done".
 #include <brotli/encode.h>
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -12,7 +17,10 @@
 
 #include "host/application.hpp"
 #include "host/opener.hpp"
+#include "migrations.hpp"
+#include "platform/data_folder.hpp"
 #include "platform/window.hpp"
+#include "sql/plugin_sql.hpp"
 
 using namespace meruva;
 
@@ -68,10 +76,43 @@ class PluginEcou : public Plugin {
     std::vector<std::thread> fire_;
 };
 
+// Notes when each call reaches the host, then hands it on. The page sends its next call as soon
+// as the previous one has answered, so the time between two arrivals is one whole round trip,
+// read on a clock far finer than the page's (WebKit gives the page whole milliseconds).
+class Cronometrat : public Plugin {
+  public:
+    explicit Cronometrat(std::shared_ptr<Plugin> plugin) : plugin_(std::move(plugin)) {}
+    void invoca(std::string_view cmd, const json::object& args, Raspuns raspuns) override {
+        sosiri_.push_back(std::chrono::steady_clock::now());
+        plugin_->invoca(cmd, args, std::move(raspuns));
+    }
+    void inchide() override { plugin_->inchide(); }
+
+    // Milliseconds between the last n + 1 arrivals.
+    json::array intervale(std::size_t n) const {
+        json::array ms;
+        for (std::size_t i = sosiri_.size() - std::min(n + 1, sosiri_.size()) + 1;
+             i < sosiri_.size(); ++i)
+            ms.push_back(
+                std::chrono::duration<double, std::milli>(sosiri_[i] - sosiri_[i - 1]).count());
+        return ms;
+    }
+
+  private:
+    std::shared_ptr<Plugin> plugin_;
+    std::vector<std::chrono::steady_clock::time_point> sosiri_;
+};
+
 }  // namespace
 
-int main() {
-    const std::string pagina = citeste("index.html"), cadru = citeste("frame.html");
+int main(int argc, char** argv) {
+    const bool banc = argc == 3 && std::string_view(argv[1]) == "--banc-punte";
+    std::string pagina = citeste(banc ? "banc-punte.html" : "index.html");
+    const std::string cadru = citeste("frame.html");
+    if (banc) {
+        constexpr std::string_view loc = "__INTEROGARE__";
+        pagina.replace(pagina.find(loc), loc.size(), json::serialize(json::string(argv[2])));
+    }
     const std::vector<std::uint8_t> c_cadru = comprima(cadru), c_pagina = comprima(pagina);
     const Activ intrari[] = {{"/frame.html", c_cadru, cadru.size()},
                              {"/index.html", c_pagina, pagina.size()}};
@@ -98,8 +139,32 @@ int main() {
                 });
         },
         std::string(script_opener()));
-    constructor.plugin("app", [ecou](const Context&) { return ecou; });
+    std::shared_ptr<Cronometrat> sql, app;
+    if (banc) {
+        app = std::make_shared<Cronometrat>(ecou);
+        constructor.plugin("app", [app](const Context&) { return app; });
+        constructor.plugin("sql", [&sql](const Context& c) {
+            sql = std::make_shared<Cronometrat>(std::make_shared<PluginSql>(
+                [id = c.identificator] { return folder_date_aplicatie(id); },
+                std::map<std::string, std::vector<Migrare>>{
+                    {std::string(URL_BAZA_DATE), migrari()}}));
+            return sql;
+        });
+    } else {
+        constructor.plugin("app", [ecou](const Context&) { return ecou; });
+    }
     constructor.handler([&](const Apel& apel, const Raspuns& raspuns) {
+        if (banc && apel.comanda == "raport_banc") {
+            json::object raport = apel.args;
+            if (const json::value* n = raport.if_contains("apeluri"); n && n->is_int64()) {
+                raport["intervale_sql"] = sql->intervale(n->as_int64());
+                raport["intervale_app"] = app->intervale(n->as_int64());
+            }
+            std::printf("%s\ndone\n", json::serialize(raport).c_str());
+            std::fflush(stdout);
+            raspuns(json::value(nullptr));
+            return true;
+        }
         if (apel.comanda != "raport") return false;
         const json::value* rezultate = apel.args.if_contains("rezultate");
         bool are = rezultate && rezultate->is_array() && !rezultate->get_array().empty();
