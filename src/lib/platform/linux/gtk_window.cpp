@@ -110,6 +110,11 @@ std::expected<void, std::string> deschide(Bucla& bucla, const Fereastra& f) {
 
     WebKitSettings* setari = webkit_web_view_get_settings(view);
     webkit_settings_set_enable_javascript(setari, f.scripturi);
+    // The page is flat boxes and text: compositing on the GPU buys it nothing, and without a GPU
+    // (the usual till) it runs on a software rasteriser that doubles the first paint and the
+    // web process's memory.
+    webkit_settings_set_hardware_acceleration_policy(setari,
+                                                     WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
 #ifdef NDEBUG
     webkit_settings_set_enable_developer_extras(setari, FALSE);
 #else
