@@ -49,6 +49,19 @@ gboolean decide(WebKitWebView*, WebKitPolicyDecision* decizie, WebKitPolicyDecis
     return TRUE;
 }
 
+// A page process that dies would leave the till blank until someone restarts the program: load
+// the page again, the orders are all in the database. A page that dies again within seconds is
+// left alone rather than reloaded in a loop.
+void proces_pagina_terminat(WebKitWebView* view, WebKitWebProcessTerminationReason motiv,
+                            gpointer) {
+    static gint64 ultima_reincarcare = 0;
+    if (motiv == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
+    const gint64 acum = g_get_monotonic_time();
+    if (ultima_reincarcare != 0 && acum - ultima_reincarcare < 10 * G_USEC_PER_SEC) return;
+    ultima_reincarcare = acum;
+    webkit_web_view_reload(view);
+}
+
 void fereastra_inchisa(GtkWidget*, gpointer date) {
     auto* bucla = static_cast<Bucla*>(date);
     if (--bucla->deschise == 0) gtk_main_quit();
@@ -121,6 +134,7 @@ std::expected<void, std::string> deschide(Bucla& bucla, const Fereastra& f) {
     webkit_settings_set_enable_developer_extras(setari, TRUE);
 #endif
     g_signal_connect(view, "decide-policy", G_CALLBACK(decide), nullptr);
+    g_signal_connect(view, "web-process-terminated", G_CALLBACK(proces_pagina_terminat), nullptr);
 
     GtkWidget* w = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     aplica_setari(GTK_WINDOW(w), f, context.icoana_fereastra);
