@@ -1,7 +1,21 @@
 import { mkdirSync, rmSync } from 'node:fs';
 import { join } from 'node:path';
+import type { Page, Response } from '@playwright/test';
 import { test, expect, deschidePagina } from './fixtures';
 import { adauga, comenzi, deschideMasa, tineComanda } from './pos';
+
+// Resolves once the page has had `n` answers to plugin:sql|load.
+function raspunsuriLoad(page: Page, n: number): Promise<void> {
+  return new Promise((resolve) => {
+    const asculta = (r: Response) => {
+      if (r.url().endsWith('/invoke') && String(r.request().postData()).includes('"plugin:sql|load"') && --n === 0) {
+        page.off('response', asculta);
+        resolve();
+      }
+    };
+    page.on('response', asculta);
+  });
+}
 
 const masa = (page: import('@playwright/test').Page, nume: string) =>
   page.locator('.masa', { has: page.locator('.masa-nume', { hasText: new RegExp(`^${nume}$`) }) });
@@ -123,7 +137,11 @@ test('a database that fails to load shows the error screen until "Reîncearcă" 
   await expect(page.locator('.ecran-eroare h1')).toHaveText('Eroare la pornire');
   await expect(page.locator('.ecran-eroare p')).toHaveText(textHost);
 
+  // The retry's three loads must all have answered before the cause goes away, or one of
+  // them could still succeed and bring the map before the next tap.
+  const incercare = raspunsuriLoad(page, 3);
   await page.getByRole('button', { name: 'Reîncearcă' }).click();
+  await incercare;
   await expect(page.locator('.ecran-eroare p')).toHaveText(textHost);
 
   rmSync(cale, { recursive: true });
