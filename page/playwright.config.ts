@@ -1,4 +1,5 @@
 import { defineConfig } from '@playwright/test';
+import { availableParallelism } from 'node:os';
 
 // Browser tests drive Debian's Chromium against build/test-host; no browser is downloaded.
 export default defineConfig({
@@ -6,7 +7,8 @@ export default defineConfig({
   outputDir: '../build/e2e-results',
   timeout: 30_000,
   fullyParallel: true,
-  workers: process.env.CI ? 4 : undefined,
+  // Each worker runs a browser and a test host: no more of them than the machine has cores.
+  workers: Math.max(1, Math.min(4, availableParallelism())),
   reporter: [['list'], ['json', { outputFile: '../build/reports/e2e.json' }]],
   use: {
     browserName: 'chromium',
