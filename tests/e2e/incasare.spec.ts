@@ -37,6 +37,13 @@ async function reteta(gazda: GazdaTest) {
   );
 }
 
+// A real SQLite trigger makes every close of an order fail with "inchidere oprita".
+const opresteInchiderea = (gazda: GazdaTest) =>
+  gazda.executa(
+    "CREATE TRIGGER inchidere_oprita BEFORE UPDATE OF status ON comenzi WHEN NEW.status = 'inchisa' BEGIN SELECT RAISE(ABORT, 'inchidere oprita'); END",
+  );
+const permiteInchiderea = (gazda: GazdaTest) => gazda.executa('DROP TRIGGER inchidere_oprita');
+
 const stoc = (gazda: GazdaTest) => gazda.sql<{ nume: string; stoc: number }>('SELECT nume, stoc FROM ingrediente ORDER BY id');
 const miscari = (gazda: GazdaTest) =>
   gazda.sql<{ tip: string; cantitate: number; referinta: string }>('SELECT tip, cantitate, referinta FROM miscari_stoc ORDER BY id');
@@ -178,9 +185,7 @@ test('a close that fails after the receipt file was written says why, and the or
   folder,
 }) => {
   await seteaza(gazda, 'folder_bon_fiscal', folder);
-  await gazda.executa(
-    "CREATE TRIGGER inchidere_oprita BEFORE UPDATE OF status ON comenzi WHEN NEW.status = 'inchisa' BEGIN SELECT RAISE(ABORT, 'inchidere oprita'); END",
-  );
+  await opresteInchiderea(gazda);
   await deschidePagina(page, gazda);
   await comandaMasa3(page);
   await alegePlata(page);
@@ -192,16 +197,14 @@ test('a close that fails after the receipt file was written says why, and the or
   expect(readdirSync(folder)).toHaveLength(1);
   expect(await comenzi(gazda)).toMatchObject([{ status: 'deschisa' }]);
 
-  await gazda.executa('DROP TRIGGER inchidere_oprita');
+  await permiteInchiderea(gazda);
   await page.getByRole('button', { name: 'Numerar' }).click();
   await expect(page.locator('.mese-ecran')).toBeVisible();
   expect(await comenzi(gazda)).toMatchObject([{ status: 'inchisa', mod_plata: 'numerar' }]);
 });
 
 test('with no receipt folder, a close that fails shows nothing and the screen stays', async ({ page, gazda, folder }) => {
-  await gazda.executa(
-    "CREATE TRIGGER inchidere_oprita BEFORE UPDATE OF status ON comenzi WHEN NEW.status = 'inchisa' BEGIN SELECT RAISE(ABORT, 'inchidere oprita'); END",
-  );
+  await opresteInchiderea(gazda);
   await deschidePagina(page, gazda);
   await comandaMasa3(page);
   await alegePlata(page);
@@ -225,9 +228,7 @@ test('a retry after a failed close writes no second receipt and keeps the receip
   folder,
 }) => {
   await seteaza(gazda, 'folder_bon_fiscal', folder);
-  await gazda.executa(
-    "CREATE TRIGGER inchidere_oprita BEFORE UPDATE OF status ON comenzi WHEN NEW.status = 'inchisa' BEGIN SELECT RAISE(ABORT, 'inchidere oprita'); END",
-  );
+  await opresteInchiderea(gazda);
   await deschidePagina(page, gazda);
   await comandaMasa3(page);
   await alegePlata(page);
@@ -241,7 +242,7 @@ test('a retry after a failed close writes no second receipt and keeps the receip
   await expect(page.locator('button.produs').first()).toBeDisabled();
   await expect(page.locator('button.btn-minus').first()).toBeDisabled();
 
-  await gazda.executa('DROP TRIGGER inchidere_oprita');
+  await permiteInchiderea(gazda);
   await page.getByRole('button', { name: 'Card' }).click();
   await expect(page.locator('.mese-ecran')).toBeVisible();
   expect(readdirSync(folder)).toEqual(bon);

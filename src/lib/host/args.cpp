@@ -96,25 +96,17 @@ std::expected<std::vector<std::uint8_t>, std::string> arg_octeti(const json::obj
     std::vector<std::uint8_t> octeti;
     octeti.reserve((*lista)->size());
     for (const json::value& e : **lista) {
-        std::int64_t n;
-        if (e.is_int64()) {
-            n = e.get_int64();
-        } else if (e.is_uint64()) {
-            n = e.get_uint64() > 255 ? 256 : static_cast<std::int64_t>(e.get_uint64());
-            if (n > 255) {
-                return std::unexpected(text_args_invalide(cmd, cheie,
-                                                          "invalid value: integer `" +
-                                                              std::to_string(e.get_uint64()) +
-                                                              "`, expected u8"));
-            }
-        } else {
+        if (!e.is_int64() && !e.is_uint64())
             return std::unexpected(tip_gresit(cmd, cheie, e, "u8"));
+        const bool in_interval =
+            e.is_int64() ? e.get_int64() >= 0 && e.get_int64() <= 255 : e.get_uint64() <= 255;
+        if (!in_interval) {
+            std::string n =
+                e.is_int64() ? std::to_string(e.get_int64()) : std::to_string(e.get_uint64());
+            return std::unexpected(
+                text_args_invalide(cmd, cheie, "invalid value: integer `" + n + "`, expected u8"));
         }
-        if (n < 0 || n > 255) {
-            return std::unexpected(text_args_invalide(
-                cmd, cheie, "invalid value: integer `" + std::to_string(n) + "`, expected u8"));
-        }
-        octeti.push_back(static_cast<std::uint8_t>(n));
+        octeti.push_back(static_cast<std::uint8_t>(e.is_int64() ? e.get_int64() : e.get_uint64()));
     }
     return octeti;
 }

@@ -8,17 +8,21 @@ namespace {
 std::string refuz_acl(std::string_view comanda) {
     return "Command " + std::string(comanda) + " not allowed by ACL";
 }
+
+// The caller is a window the grant names, and the page it shows is one the grant allows.
+bool apelant_admis(const Grant& grant, std::string_view fereastra, bool pagina_locala) {
+    bool fereastra_potrivita =
+        std::any_of(grant.ferestre.begin(), grant.ferestre.end(),
+                    [&](const std::string& model) { return potrivire_model(model, fereastra); });
+    return fereastra_potrivita && (pagina_locala || !grant.doar_pagina_locala);
+}
 }  // namespace
 
 bool comanda_admisa(const Granturi& granturi, std::string_view comanda, std::string_view fereastra,
                     bool pagina_locala) {
     const auto& lista = granturi.comenzi_admise;
-    if (!std::binary_search(lista.begin(), lista.end(), comanda)) return false;
-    bool fereastra_potrivita =
-        std::any_of(granturi.grant.ferestre.begin(), granturi.grant.ferestre.end(),
-                    [&](const std::string& model) { return potrivire_model(model, fereastra); });
-    if (!fereastra_potrivita) return false;
-    return pagina_locala || !granturi.grant.doar_pagina_locala;
+    return std::binary_search(lista.begin(), lista.end(), comanda) &&
+           apelant_admis(granturi.grant, fereastra, pagina_locala);
 }
 
 Dispecer::Dispecer(const Context& context, std::map<std::string, std::shared_ptr<Plugin>> pluginuri,
@@ -46,10 +50,7 @@ void Dispecer::trimite(const Apel& apel, Raspuns raspuns) const {
     }
     // Hardening: the native commands reach the network and the file system, so only the
     // embedded page of the main window may call them, like the granted plugin commands.
-    bool fereastra_potrivita = std::any_of(
-        context_.granturi.grant.ferestre.begin(), context_.granturi.grant.ferestre.end(),
-        [&](const std::string& m) { return potrivire_model(m, apel.fereastra); });
-    if (!fereastra_potrivita || !apel.pagina_locala) {
+    if (!apelant_admis(context_.granturi.grant, apel.fereastra, apel.pagina_locala)) {
         raspuns(std::unexpected(refuz_acl(apel.comanda)));
         return;
     }
