@@ -71,9 +71,9 @@ int leaga(sqlite3_stmt* st, int i, const json::value& v) {
 
 }  // namespace
 
-std::expected<void, std::string> leaga_valori(sqlite3_stmt* st, const json::array& valori) {
+std::expected<void, std::string> leaga_valori(sqlite3_stmt* st, const json::array& valori,
+                                              std::size_t& urmatorul_simplu) {
     const int numar = sqlite3_bind_parameter_count(st);
-    std::size_t urmatorul_simplu = 0;
     bool oprit = false;
     for (int i = 1; i <= numar; ++i) {
         // Every parameter's form is checked, also after binding has stopped.

@@ -72,6 +72,25 @@ std::string text_eroare_sqlite(sqlite3* db) {
 
 std::string text_eroare_sqlite(int cod) { return text_eroare(cod, sqlite3_errstr(cod)); }
 
+bool fara_instructiuni(std::string_view sql) {
+    std::size_t i = 0;
+    while (i < sql.size()) {
+        char c = sql[i];
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == ';') {
+            ++i;
+        } else if (sql.substr(i, 2) == "--") {
+            std::size_t sfarsit = sql.find('\n', i);
+            i = sfarsit == std::string_view::npos ? sql.size() : sfarsit + 1;
+        } else if (sql.substr(i, 2) == "/*") {
+            std::size_t sfarsit = sql.find("*/", i + 2);
+            i = sfarsit == std::string_view::npos ? sql.size() : sfarsit + 2;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::expected<Conexiune, std::string> Conexiune::deschide(const std::filesystem::path& fisier,
                                                           bool creeaza) {
     // NOMUTEX: the pool already hands a connection to one thread at a time.
@@ -110,10 +129,15 @@ void Conexiune::inchide() noexcept {
     db_ = nullptr;
 }
 
-std::expected<Instructiune, std::string> Conexiune::pregatita(std::string_view sql) {
-    if (sqlite3_stmt* st = cache_->ia(sql)) return Instructiune(st, cache_.get(), std::string(sql));
-    auto noua = Instructiune::pregateste(db_, sql);
-    if (!noua || noua->goala()) return noua;
+std::expected<Instructiune, std::string> Conexiune::pregatita(std::string_view sql,
+                                                              std::string_view& rest) {
+    if (sqlite3_stmt* st = cache_->ia(sql)) {
+        rest = {};
+        return Instructiune(st, cache_.get(), std::string(sql));
+    }
+    auto noua = Instructiune::pregateste(db_, sql, &rest);
+    if (!noua || noua->goala() || !fara_instructiuni(rest)) return noua;
+    rest = {};
     return Instructiune(std::exchange(noua->st_, nullptr), cache_.get(), std::string(sql));
 }
 

@@ -18,6 +18,9 @@ std::string text_eroare_sqlite(sqlite3* db);
 // The same for a result code met without a connection to ask.
 std::string text_eroare_sqlite(int cod);
 
+// True when `sql` holds nothing but blanks, comments and semicolons: no statement to run.
+bool fara_instructiuni(std::string_view sql);
+
 class CacheInstructiuni;
 
 class Instructiune {
@@ -27,6 +30,8 @@ class Instructiune {
     static std::expected<Instructiune, std::string> pregateste(sqlite3* db, std::string_view sql,
                                                                std::string_view* rest = nullptr);
 
+    // The empty statement.
+    Instructiune() = default;
     Instructiune(Instructiune&& alta) noexcept;
     Instructiune& operator=(Instructiune&& alta) noexcept;
     // Finalized, or, when it came from a connection's cache, reset with its bindings cleared
@@ -64,8 +69,10 @@ class Conexiune {
     std::expected<void, std::string> executa_tot(std::string_view sql);
 
     // The first statement of `sql`, prepared once per connection for the texts it runs most
-    // often. The statement must end before the connection.
-    std::expected<Instructiune, std::string> pregatita(std::string_view sql);
+    // often; `rest` receives the text after it. Only a text of one statement is kept.
+    // The statement must end before the connection.
+    std::expected<Instructiune, std::string> pregatita(std::string_view sql,
+                                                       std::string_view& rest);
 
   private:
     explicit Conexiune(sqlite3* db);
