@@ -249,7 +249,7 @@ test('a retry after a failed close writes no second receipt and keeps the receip
   expect(await comenzi(gazda)).toMatchObject([{ status: 'inchisa', mod_plata: 'numerar' }]);
 });
 
-test('a stock deduction that fails after the close gets no second receipt on a retry', async ({
+test('a stock deduction that fails leaves the order open; the retry deducts once, with no second receipt', async ({
   page,
   gazda,
   folder,
@@ -265,11 +265,20 @@ test('a stock deduction that fails after the close gets no second receipt on a r
   await alegePlata(page);
   await page.getByRole('button', { name: 'Numerar' }).click();
   await expect(page.locator('.form-eroare')).toContainText('consum oprit');
-  expect(await comenzi(gazda)).toMatchObject([{ status: 'inchisa' }]);
+  expect(await comenzi(gazda)).toMatchObject([{ status: 'deschisa' }]);
+  expect(await stoc(gazda)).toEqual([
+    { nume: 'Faina', stoc: 10 },
+    { nume: 'Branza', stoc: 4 },
+  ]);
 
   await gazda.executa('DROP TRIGGER consum_oprit');
   await page.getByRole('button', { name: 'Numerar' }).click();
   await expect(page.locator('.mese-ecran')).toBeVisible();
   expect(readdirSync(folder)).toHaveLength(1);
   expect(await comenzi(gazda)).toMatchObject([{ status: 'inchisa', mod_plata: 'numerar' }]);
+  expect(await stoc(gazda)).toEqual([
+    { nume: 'Faina', stoc: 9.75 },
+    { nume: 'Branza', stoc: 3.5 },
+  ]);
+  expect(await miscari(gazda)).toHaveLength(2);
 });

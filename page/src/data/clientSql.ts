@@ -9,6 +9,9 @@ export interface RezultatExecute {
   rowsAffected: number;
 }
 
+// One statement of a step and its values, its own `$N` counted from 1.
+export type Instructiune = readonly [query: string, values: unknown[]];
+
 export class ClientSql {
   constructor(readonly path: string) {}
 
@@ -27,6 +30,20 @@ export class ClientSql {
       values,
     });
     return { lastInsertId, rowsAffected };
+  }
+
+  // The statements of one step sent as one text, their `$N` renumbered into one list of values:
+  // the host runs them in order in one transaction, and the first failure undoes all of them.
+  // The counts are summed over the statements.
+  executeImpreuna(instructiuni: readonly Instructiune[]): Promise<RezultatExecute> {
+    const texte: string[] = [];
+    const values: unknown[] = [];
+    for (const [query, valori] of instructiuni) {
+      const inainte = values.length;
+      texte.push(query.replace(/\$(\d+)/g, (_, n: string) => `$${Number(n) + inainte}`));
+      values.push(...valori);
+    }
+    return this.execute(texte.join(';\n'), values);
   }
 
   select<T = Record<string, unknown>>(query: string, values: unknown[] = []): Promise<T[]> {

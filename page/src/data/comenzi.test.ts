@@ -11,7 +11,7 @@ import {
   scadeLinie,
 } from './comenzi';
 import { listaMeseActive } from './mese';
-import { folosesteGazda } from './testeGazda';
+import { ESEC_DE_PROBA, folosesteGazda } from './testeGazda';
 import type { ModPlata, Produs } from './tipuri';
 
 const t = folosesteGazda();
@@ -140,6 +140,20 @@ describe('marcheazaTrimise', () => {
     await marcheazaTrimise([]);
     expect(sqlScrise()).toEqual([]);
   });
+
+  test('a line that fails to be marked leaves every line unmarked', async () => {
+    const { comandaId, ids } = await comandaCuLinii([2, 0], [3, 1], [1, 0]);
+    const tiparite = [
+      { id: ids[0], cantitate: 2 },
+      { id: ids[1], cantitate: 2 },
+      { id: ids[2], cantitate: 1 },
+    ];
+    const e = await t.esecCand(`BEFORE UPDATE ON comenzi_linii WHEN NEW.id = ${ids[1]}`, () => marcheazaTrimise(tiparite));
+    expect(e).toBe(ESEC_DE_PROBA);
+    expect(await stare(comandaId)).toEqual([[2, 0], [3, 1], [1, 0]]);
+    await marcheazaTrimise(tiparite);
+    expect(await stare(comandaId)).toEqual([[2, 2], [3, 3], [1, 1]]);
+  });
 });
 
 describe('inchideComanda', () => {
@@ -195,6 +209,44 @@ describe('inchideComanda', () => {
     expect(await comanda(comandaId)).toEqual(inchisa);
     expect(await stocuri()).toEqual([{ id: faina, stoc: 9.5 }, { id: branza, stoc: 3.75 }]);
     expect(await miscari()).toHaveLength(2);
+  });
+
+  // A statement made to fail anywhere in the step leaves the order open and the stock untouched;
+  // the retry then closes and deducts once.
+  test.each([
+    ['the stock of one ingredient', 'BEFORE UPDATE OF stoc ON ingrediente WHEN OLD.nume = $B'],
+    ['the movement of one ingredient', "BEFORE INSERT ON miscari_stoc WHEN NEW.ingredient_id = (SELECT id FROM ingrediente WHERE nume = $B)"],
+    ['the close itself', "BEFORE UPDATE OF status ON comenzi WHEN NEW.status = 'inchisa'"],
+  ])('a failure in %s stores nothing of the close', async (_, cand) => {
+    const sufix = `${++urmatoareaMasa}`;
+    const [faina, branza] = [`Faina ${sufix}`, `Branza ${sufix}`];
+    await t.gazda.executa('INSERT INTO ingrediente (nume, um, stoc) VALUES ($1, $3, 10), ($2, $3, 5)', [faina, branza, 'kg']);
+    const pizza = await produs('Pizza Margherita');
+    await t.gazda.executa('DELETE FROM retete WHERE produs_id = $1', [pizza.id]);
+    await t.gazda.executa(
+      'INSERT INTO retete (produs_id, ingredient_id, cantitate) SELECT $1, id, 0.25 FROM ingrediente WHERE nume IN ($2, $3)',
+      [pizza.id, faina, branza],
+    );
+    const comandaId = await comandaDeschisa(await masaNoua());
+    await adaugaProdus(comandaId, pizza);
+    await adaugaProdus(comandaId, pizza);
+    const inainte = await t.tabele('comenzi', 'ingrediente', 'miscari_stoc');
+
+    const e = await t.esecCand(cand.replace('$B', `'${branza}'`), () => inchideComanda(comandaId, 'card'));
+    expect(e).toBe(ESEC_DE_PROBA);
+    expect(await t.tabele('comenzi', 'ingrediente', 'miscari_stoc')).toEqual(inainte);
+
+    await inchideComanda(comandaId, 'card');
+    await inchideComanda(comandaId, 'card');
+    expect(await comanda(comandaId)).toMatchObject({ status: 'inchisa', mod_plata: 'card', total_bani: 6400 });
+    expect(await t.gazda.sql('SELECT nume, stoc FROM ingrediente WHERE nume IN ($1, $2) ORDER BY id', [faina, branza])).toEqual([
+      { nume: faina, stoc: 9.5 },
+      { nume: branza, stoc: 4.5 },
+    ]);
+    expect(await t.gazda.sql('SELECT cantitate FROM miscari_stoc WHERE referinta = $1', [`comanda #${comandaId}`])).toEqual([
+      { cantitate: -0.5 },
+      { cantitate: -0.5 },
+    ]);
   });
 
   test('a cancelled order stays cancelled', async () => {

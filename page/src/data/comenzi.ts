@@ -1,6 +1,7 @@
 // Orders and their lines: opening, adding and removing units, marking units sent to the
 // kitchen, moving, cancelling and closing an order with its stock deduction.
 import { deschideBaza } from './baza';
+import type { Instructiune } from './clientSql';
 import type { ArticolTrimis, LinieComanda, ModPlata, Produs } from './tipuri';
 
 // Closes only an order still open, so a repeated close changes nothing.
@@ -12,11 +13,26 @@ const SQL_INCHIDE = `UPDATE comenzi
                                 FROM comenzi_linii WHERE comanda_id = $1), 0)
      WHERE id = $1 AND status = 'deschisa'`;
 
+// The consumption of an order by its recipes as they stand: one row per ingredient.
 const SQL_CONSUM = `SELECT r.ingredient_id, SUM(r.cantitate * l.cantitate) AS consum
      FROM comenzi_linii l
      JOIN retete r ON r.produs_id = l.produs_id
      WHERE l.comanda_id = $1
      GROUP BY r.ingredient_id`;
+
+// The stock is taken only from an order still open, in the step that closes it.
+const DACA_DESCHISA = "EXISTS (SELECT 1 FROM comenzi WHERE id = $1 AND status = 'deschisa')";
+
+const SQL_SCADE_CONSUM = `UPDATE ingrediente SET stoc = stoc - c.consum
+     FROM (${SQL_CONSUM}) AS c
+     WHERE ingrediente.id = c.ingredient_id AND ${DACA_DESCHISA}`;
+
+const SQL_MISCARI_CONSUM = `INSERT INTO miscari_stoc (ingredient_id, tip, cantitate, referinta)
+     SELECT ingredient_id, 'consum', -consum, $2 FROM (${SQL_CONSUM})
+     WHERE ${DACA_DESCHISA}
+     ORDER BY ingredient_id`;
+
+const SQL_MARCHEAZA = 'UPDATE comenzi_linii SET cantitate_trimisa = MIN(cantitate, cantitate_trimisa + $1) WHERE id = $2';
 
 const SQL_ANULEAZA_GOALA = `UPDATE comenzi SET status = 'anulata', inchisa_la = datetime('now', 'localtime')
      WHERE id = $1 AND status = 'deschisa'
@@ -73,35 +89,32 @@ export async function scadeLinie(linie: Pick<LinieComanda, 'id' | 'cantitate'>):
   }
 }
 
-// Counts as sent exactly the units a kitchen ticket printed: units added to a line while the
-// ticket printed stay unsent, and a line lowered meanwhile is never marked above its quantity.
+// Counts as sent exactly the units a kitchen ticket printed, all lines in one step: units added
+// to a line while the ticket printed stay unsent, and a line lowered meanwhile is never marked
+// above its quantity.
 export async function marcheazaTrimise(linii: ArticolTrimis[]): Promise<void> {
   const db = await deschideBaza();
-  for (const linie of linii) {
-    await db.execute(
-      'UPDATE comenzi_linii SET cantitate_trimisa = MIN(cantitate, cantitate_trimisa + $1) WHERE id = $2',
-      [linie.cantitate, linie.id],
-    );
-  }
+  if (linii.length === 0) return;
+  await db.executeImpreuna(linii.map((l): Instructiune => [SQL_MARCHEAZA, [l.cantitate, l.id]]));
 }
 
-// The stock is deducted only by the call that closed the order: never twice for one order.
+const pasiDescarcare = (comandaId: number): Instructiune[] => [
+  [SQL_SCADE_CONSUM, [comandaId]],
+  [SQL_MISCARI_CONSUM, [comandaId, `comanda #${comandaId}`]],
+];
+
+// The close and its stock deduction are one step: all of it or nothing. Only an order still open
+// is closed and deducted, so a retry after a failure deducts once, and after a close, never.
 export async function inchideComanda(comandaId: number, modPlata: ModPlata): Promise<void> {
   const db = await deschideBaza();
-  const { rowsAffected } = await db.execute(SQL_INCHIDE, [comandaId, modPlata]);
-  if (rowsAffected > 0) await descarcaGestiune(comandaId);
+  await db.executeImpreuna([...pasiDescarcare(comandaId), [SQL_INCHIDE, [comandaId, modPlata]]]);
 }
 
+// The deduction of an order still open, stock and movements together. `inchideComanda` runs the
+// same statements in the step of the close; on its own this leaves the order open.
 export async function descarcaGestiune(comandaId: number): Promise<void> {
   const db = await deschideBaza();
-  const consumuri = await db.select<{ ingredient_id: number; consum: number }>(SQL_CONSUM, [comandaId]);
-  for (const { ingredient_id, consum } of consumuri) {
-    await db.execute('UPDATE ingrediente SET stoc = stoc - $1 WHERE id = $2', [consum, ingredient_id]);
-    await db.execute(
-      'INSERT INTO miscari_stoc (ingredient_id, tip, cantitate, referinta) VALUES ($1, $2, $3, $4)',
-      [ingredient_id, 'consum', -consum, `comanda #${comandaId}`],
-    );
-  }
+  await db.executeImpreuna(pasiDescarcare(comandaId));
 }
 
 export async function mutaComanda(comandaId: number, masaId: number): Promise<boolean> {

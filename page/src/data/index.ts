@@ -1,5 +1,5 @@
 export { invoke } from './invoke';
-export { ClientSql, URL_BAZA_DATE, type RezultatExecute } from './clientSql';
+export { ClientSql, URL_BAZA_DATE, type Instructiune, type RezultatExecute } from './clientSql';
 export { bazaDate, deschideBaza } from './baza';
 export type * from './tipuri';
 export { listaCategoriiActive, listaProduseActive } from './catalog';

@@ -9,7 +9,7 @@ import {
   salveazaNir,
   seteazaReteta,
 } from './stoc';
-import { folosesteGazda } from './testeGazda';
+import { ESEC_DE_PROBA, folosesteGazda } from './testeGazda';
 
 const t = folosesteGazda();
 
@@ -18,6 +18,7 @@ const ingredient = async (nume: string, um = 'kg', stoc = 0) => {
   return (await t.unRand<{ id: number }>('SELECT MAX(id) AS id FROM ingrediente')).id;
 };
 const rand = (id: number) => t.unRand('SELECT * FROM ingrediente WHERE id = $1', [id]);
+const TABELE_NIR = ['niruri', 'nir_linii', 'ingrediente', 'miscari_stoc'];
 const miscariDe = (id: number) =>
   t.gazda.sql('SELECT tip, cantitate, referinta FROM miscari_stoc WHERE ingredient_id = $1 ORDER BY id', [id]);
 
@@ -129,16 +130,52 @@ describe('salveazaNir', () => {
     ]);
   });
 
-  test('the first failing line ends it: nothing after it is sent', async () => {
+  test('a line that fails stores nothing of the receipt, in one call', async () => {
     const oua = await ingredient('Oua', 'buc', 0);
+    const inainte = await t.tabele(...TABELE_NIR);
     const e = await salveazaNir('X-1', 'Ferma', [
       { ingredient_id: oua, cantitate: 30, pret_unitar_bani: 80 },
       { ingredient_id: 99999, cantitate: 1, pret_unitar_bani: 0 },
       { ingredient_id: oua, cantitate: 60, pret_unitar_bani: 80 },
     ]).catch((e: unknown) => e);
     expect(e).toBe('error returned from database: (code: 787) FOREIGN KEY constraint failed');
-    expect(await rand(oua)).toMatchObject({ stoc: 30 });
-    expect(t.interogari().at(-1)).toMatch(/^INSERT INTO nir_linii/);
+    expect(await t.tabele(...TABELE_NIR)).toEqual(inainte);
+    expect(t.interogari()).toHaveLength(1);
+  });
+});
+
+// A statement made to fail in the middle of a step leaves nothing of the step stored.
+describe('a step that fails in the middle', () => {
+  test.each([
+    ['the movement of an adjustment', 'BEFORE INSERT ON miscari_stoc'],
+    ['the raise of an adjustment', 'BEFORE UPDATE OF stoc ON ingrediente'],
+  ])('ajusteazaStoc: %s', async (_, cand) => {
+    const id = await ingredient('Drojdie', 'kg', 2);
+    const inainte = await t.tabele(...TABELE_NIR);
+    expect(await t.esecCand(cand, () => ajusteazaStoc(id, -0.5, 'ajustare manuala (inventar)'))).toBe(ESEC_DE_PROBA);
+    expect(await t.tabele(...TABELE_NIR)).toEqual(inainte);
+  });
+
+  test.each([
+    ['the second line', 'F-1', 'BEFORE INSERT ON nir_linii WHEN NEW.cantitate = 2'],
+    ['the stock of the second line', 'F-2', 'BEFORE UPDATE OF stoc ON ingrediente WHEN NEW.stoc - OLD.stoc = 2'],
+    ['the movement of the last line', 'F-3', 'BEFORE INSERT ON miscari_stoc WHEN NEW.cantitate = 3'],
+  ])('salveazaNir: %s', async (_, numar, cand) => {
+    const a = await ingredient('Smantana', 'kg', 1);
+    const b = await ingredient('Cascaval', 'kg', 1);
+    const inainte = await t.tabele(...TABELE_NIR);
+    const nir = () =>
+      salveazaNir(numar, 'Lactate SRL', [
+        { ingredient_id: a, cantitate: 1, pret_unitar_bani: 100 },
+        { ingredient_id: b, cantitate: 2, pret_unitar_bani: 200 },
+        { ingredient_id: a, cantitate: 3, pret_unitar_bani: 100 },
+      ]);
+    expect(await t.esecCand(cand, nir)).toBe(ESEC_DE_PROBA);
+    expect(await t.tabele(...TABELE_NIR)).toEqual(inainte);
+    // Once the cause is gone the same receipt stores whole.
+    await nir();
+    expect([(await rand(a)).stoc, (await rand(b)).stoc]).toEqual([5, 3]);
+    expect(await t.gazda.sql('SELECT COUNT(*) AS n FROM niruri WHERE numar = $1', [numar])).toEqual([{ n: 1 }]);
   });
 });
 

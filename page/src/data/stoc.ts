@@ -1,6 +1,7 @@
 // The inventory: ingredients and their stock, manual adjustments, recipes, goods receipts and
 // the journal of stock movements. Every change of stock writes its movement.
 import { deschideBaza } from './baza';
+import type { Instructiune } from './clientSql';
 import type { DateIngredient, Ingredient, LinieNir, LinieReteta, MiscareStoc } from './tipuri';
 
 const SQL_RETETA = `SELECT r.id, r.produs_id, r.ingredient_id, i.nume AS nume_ingredient, i.um, r.cantitate
@@ -16,6 +17,10 @@ const SQL_MISCARI = `SELECT m.id, m.ingredient_id, i.nume AS nume_ingredient, i.
 
 const SQL_CRESTE_STOC = 'UPDATE ingrediente SET stoc = stoc + $1 WHERE id = $2';
 const SQL_MISCARE = 'INSERT INTO miscari_stoc (ingredient_id, tip, cantitate, referinta) VALUES ($1, $2, $3, $4)';
+// A receipt's lines go to the receipt inserted just before them, in the same step: it holds the
+// write lock, so no other receipt comes in between.
+const SQL_LINIE_NIR = `INSERT INTO nir_linii (nir_id, ingredient_id, cantitate, pret_unitar_bani)
+     VALUES ((SELECT MAX(id) FROM niruri), $1, $2, $3)`;
 
 export async function listaIngrediente(): Promise<Ingredient[]> {
   const db = await deschideBaza();
@@ -37,11 +42,13 @@ export async function activeazaIngredient(id: number, activ: boolean): Promise<v
   await db.execute('UPDATE ingrediente SET activ = $1 WHERE id = $2', [activ ? 1 : 0, id]);
 }
 
-// A signed quantity: positive adds stock, negative takes it away.
+// A signed quantity: positive adds stock, negative takes it away. Stock and movement are one step.
 export async function ajusteazaStoc(ingredientId: number, cantitate: number, referinta: string): Promise<void> {
   const db = await deschideBaza();
-  await db.execute(SQL_CRESTE_STOC, [cantitate, ingredientId]);
-  await db.execute(SQL_MISCARE, [ingredientId, 'ajustare', cantitate, referinta]);
+  await db.executeImpreuna([
+    [SQL_CRESTE_STOC, [cantitate, ingredientId]],
+    [SQL_MISCARE, [ingredientId, 'ajustare', cantitate, referinta]],
+  ]);
 }
 
 export async function listaReteta(produsId: number): Promise<LinieReteta[]> {
@@ -59,21 +66,18 @@ export async function seteazaReteta(produsId: number, ingredientId: number, cant
   }
 }
 
-// The unit price stays on the receipt line; stock and journal take the quantity only.
+// The unit price stays on the receipt line; stock and journal take the quantity only. The receipt,
+// its lines, the stock they raise and their movements are one step: all of it or nothing.
 export async function salveazaNir(numar: string, furnizor: string, linii: LinieNir[]): Promise<void> {
   const db = await deschideBaza();
-  const { lastInsertId: nirId } = await db.execute('INSERT INTO niruri (numar, furnizor) VALUES ($1, $2)', [
-    numar,
-    furnizor,
+  await db.executeImpreuna([
+    ['INSERT INTO niruri (numar, furnizor) VALUES ($1, $2)', [numar, furnizor]],
+    ...linii.flatMap((l): Instructiune[] => [
+      [SQL_LINIE_NIR, [l.ingredient_id, l.cantitate, l.pret_unitar_bani]],
+      [SQL_CRESTE_STOC, [l.cantitate, l.ingredient_id]],
+      [SQL_MISCARE, [l.ingredient_id, 'intrare', l.cantitate, `NIR ${numar}`]],
+    ]),
   ]);
-  for (const l of linii) {
-    await db.execute(
-      'INSERT INTO nir_linii (nir_id, ingredient_id, cantitate, pret_unitar_bani) VALUES ($1, $2, $3, $4)',
-      [nirId, l.ingredient_id, l.cantitate, l.pret_unitar_bani],
-    );
-    await db.execute(SQL_CRESTE_STOC, [l.cantitate, l.ingredient_id]);
-    await db.execute(SQL_MISCARE, [l.ingredient_id, 'intrare', l.cantitate, `NIR ${numar}`]);
-  }
 }
 
 // Newest first, by insertion.

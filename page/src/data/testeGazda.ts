@@ -12,7 +12,14 @@ export interface GazdaDate {
   // The statements the page ran since the test began (execute and select).
   interogari(): string[];
   unRand<T = Record<string, unknown>>(query: string, values?: unknown[]): Promise<T>;
+  // Every row of the tables named, by id: what a failed step must leave as it found it.
+  tabele(...nume: string[]): Promise<unknown[][]>;
+  // The rejection of `fapta` while a trigger makes the statements of `cand` fail (for example
+  // "BEFORE INSERT ON miscari_stoc WHEN NEW.tip = 'consum'"); the trigger goes after.
+  esecCand(cand: string, fapta: () => Promise<unknown>): Promise<unknown>;
 }
+
+export const ESEC_DE_PROBA = 'error returned from database: (code: 1811) esec de proba';
 
 export function folosesteGazda(): GazdaDate {
   const stare = { inZbor: 0, maxim: 0 };
@@ -22,6 +29,18 @@ export function folosesteGazda(): GazdaDate {
     apeluri: [],
     interogari: () => g.apeluri.filter((a) => a.cmd !== 'plugin:sql|load').map((a) => String(a.args.query)),
     unRand: async (query, values) => (await g.gazda.sql(query, values))[0] as never,
+    tabele: (...nume) => Promise.all(nume.map((n) => g.gazda.sql(`SELECT * FROM ${n} ORDER BY id`))),
+    esecCand: async (cand, fapta) => {
+      await g.gazda.executa(`CREATE TRIGGER esec_de_proba ${cand} BEGIN SELECT RAISE(ABORT, 'esec de proba'); END`);
+      try {
+        return await fapta().then(
+          () => expect.unreachable('the step did not fail'),
+          (e: unknown) => e,
+        );
+      } finally {
+        await g.gazda.executa('DROP TRIGGER esec_de_proba');
+      }
+    },
   };
   beforeAll(async () => {
     const noua = await gazdaNoua();
