@@ -74,9 +74,8 @@ std::expected<void, std::string> scrie_fisier(std::string_view folder, std::stri
                                               std::string_view continut) {
     if (!este_folder(folder)) return std::unexpected("Folderul nu există: " + std::string(folder));
     if (!nume_fisier_valid(nume)) return std::unexpected(std::string("Nume de fișier invalid."));
-    auto scris = scrie_tot_in_fisier(
-        uneste_cale(folder, nume),
-        {reinterpret_cast<const std::uint8_t*>(continut.data()), continut.size()});
+    auto scris = scrie_fisier_intreg(
+        folder, nume, {reinterpret_cast<const std::uint8_t*>(continut.data()), continut.size()});
     if (!scris) return std::unexpected("Nu pot scrie fișierul: " + scris.error());
     return {};
 }

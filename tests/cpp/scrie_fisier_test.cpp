@@ -1,11 +1,20 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/inotify.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <set>
+#include <thread>
+#include <vector>
 
 #include "native_test_support.hpp"
 #include "platform/system_error.hpp"
@@ -39,6 +48,14 @@ class ScrieFisier : public testing::Test {
 
     bool gol() const { return fs::is_empty(dir_); }
 
+    // Sorted; temporary files included.
+    std::vector<std::string> nume_in_folder() const {
+        std::vector<std::string> nume;
+        for (const auto& e : fs::directory_iterator(dir_)) nume.push_back(e.path().filename());
+        std::sort(nume.begin(), nume.end());
+        return nume;
+    }
+
     fs::path dir_;
 };
 
@@ -69,8 +86,101 @@ TEST_F(ScrieFisier, UnFisierExistentIsiPierdeContinutulVechi) {
     EXPECT_EQ(citeste(p), "scurt\n");
     struct stat dupa {};
     ASSERT_EQ(::stat(p.c_str(), &dupa), 0);
-    EXPECT_EQ(dupa.st_ino, inainte.st_ino) << "the same file, truncated";
     EXPECT_EQ(dupa.st_mode & 0777, 0640u);
+    EXPECT_EQ(nume_in_folder(), std::vector<std::string>{"bon.txt"});
+}
+
+// A write that fails half-way leaves the name as it was and no temporary file behind.
+TEST_F(ScrieFisier, OScriereEsuataNuLasaNimicPeJumatate) {
+    ASSERT_TRUE(scrie(dir_.string(), "bon.txt", "vechi\n").has_value());
+    // Files of the process may grow to 1000 bytes: the 5000 fail with EFBIG part way.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit inainte{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &inainte), 0);
+    rlimit mic = inainte;
+    mic.rlim_cur = 1000;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &mic), 0);
+    auto r = scrie(dir_.string(), "bon.txt", std::string(5000, 'x'));
+    auto nou = scrie(dir_.string(), "bon_1_2.txt", std::string(5000, 'x'));
+    ::setrlimit(RLIMIT_FSIZE, &inainte);
+    ASSERT_FALSE(r.has_value());
+    EXPECT_EQ(r.error(), "Nu pot scrie fișierul: " + text_eroare_sistem(EFBIG));
+    EXPECT_FALSE(nou.has_value());
+    EXPECT_EQ(citeste(dir_ / "bon.txt"), "vechi\n");
+    EXPECT_EQ(nume_in_folder(), std::vector<std::string>{"bon.txt"});
+}
+
+// The connector takes any bon_*.txt it sees: a folder watched while receipts are written must
+// never show one that is not whole. The system reports each name as it appears (inotify), and a
+// reader lists and reads the folder all along.
+TEST_F(ScrieFisier, UnFolderUrmaritNuVedeNiciodataUnBonPeJumatate) {
+    test::Descriptor inotify(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
+    ASSERT_GE(inotify.fd(), 0);
+    ASSERT_GE(::inotify_add_watch(inotify.fd(), dir_.c_str(),
+                                  IN_CREATE | IN_MODIFY | IN_CLOSE_WRITE | IN_MOVED_TO),
+              0);
+    const auto text = [](int i) {
+        return "[BON]\ncomanda=" + std::to_string(i) + "\n" + std::string(1 << 20, 'a' + i % 26) +
+               "\n[SFARSIT]\n";
+    };
+    const auto bon = [](int i) { return "bon_1717171717171_" + std::to_string(i) + ".txt"; };
+    constexpr int BONURI = 12;
+
+    std::atomic<bool> gata = false;
+    std::atomic<int> citite = 0;
+    std::vector<std::string> partiale;
+    std::thread cititor([&] {
+        // A last pass once the writes are done, so that every receipt is read at least once.
+        bool ultima = false;
+        while (!ultima) {
+            ultima = gata;
+            std::error_code ec;
+            for (const auto& intrare : fs::directory_iterator(dir_, ec)) {
+                const std::string nume = intrare.path().filename();
+                if (!nume.starts_with("bon_")) continue;
+                const int i = std::stoi(nume.substr(nume.rfind('_') + 1));
+                const std::string continut = citeste(intrare.path());
+                ++citite;
+                if (continut != text(i)) partiale.push_back(nume);
+            }
+        }
+    });
+    for (int i = 0; i < BONURI; ++i) {
+        auto r = scrie(dir_.string(), bon(i), text(i));
+        ASSERT_TRUE(r.has_value()) << r.error();
+        // Written again over itself: a receipt already there is never seen half-replaced.
+        ASSERT_TRUE(scrie(dir_.string(), bon(i), text(i)).has_value());
+    }
+    gata = true;
+    cititor.join();
+    EXPECT_EQ(partiale, std::vector<std::string>{});
+    EXPECT_GE(citite, BONURI);
+
+    // What the system saw: each receipt's name came only by a rename, never by creating it or
+    // writing into it.
+    std::map<std::string, std::set<std::string>> evenimente;
+    alignas(inotify_event) char tampon[1 << 16];
+    for (ssize_t n; (n = ::read(inotify.fd(), tampon, sizeof tampon)) > 0;) {
+        for (char* p = tampon; p < tampon + n;) {
+            const auto* e = reinterpret_cast<const inotify_event*>(p);
+            const std::string nume = e->len ? e->name : "";
+            if (nume.starts_with("bon_")) {
+                if (e->mask & IN_CREATE) evenimente[nume].insert("creat");
+                if (e->mask & IN_MODIFY) evenimente[nume].insert("scris");
+                if (e->mask & IN_CLOSE_WRITE) evenimente[nume].insert("inchis");
+                if (e->mask & IN_MOVED_TO) evenimente[nume].insert("redenumit");
+            }
+            p += sizeof(inotify_event) + e->len;
+        }
+    }
+    ASSERT_EQ(evenimente.size(), static_cast<std::size_t>(BONURI));
+    for (const auto& [nume, ce] : evenimente) {
+        EXPECT_EQ(ce, std::set<std::string>{"redenumit"}) << nume;
+    }
+    std::vector<std::string> asteptate;
+    for (int i = 0; i < BONURI; ++i) asteptate.push_back(bon(i));
+    std::sort(asteptate.begin(), asteptate.end());
+    EXPECT_EQ(nume_in_folder(), asteptate);
 }
 
 TEST_F(ScrieFisier, FolderulEsteVerificatPrimul) {
@@ -115,6 +225,7 @@ TEST_F(ScrieFisier, NumeleGolTintesteFolderulInsusi) {
     EXPECT_EQ(scrie(dir_.string(), std::string("a\0b", 3), "x").error(),
               "Nu pot scrie fișierul: " + text_eroare_sistem(EINVAL));
     EXPECT_FALSE(fs::exists(dir_ / "a"));
+    EXPECT_EQ(nume_in_folder(), std::vector<std::string>{"sub"});
 }
 
 TEST_F(ScrieFisier, UnireaCailor) {

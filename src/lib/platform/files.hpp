@@ -1,6 +1,6 @@
 // The file system as the receipt writer needs it: is a path a folder, where does a name inside
-// it go, and writing a whole file. Errors are system error texts (platform/system_error.hpp).
-// Stateless; any thread.
+// it go, and writing a file that appears whole or not at all. Errors are system error texts
+// (platform/system_error.hpp). Stateless; any thread.
 #pragma once
 
 #include <cstdint>
@@ -19,9 +19,12 @@ bool este_folder(std::string_view cale);
 // text already ends in one.
 std::string uneste_cale(std::string_view folder, std::string_view nume);
 
-// Creates the file or truncates the existing one (same file, same attributes), writes every
-// byte unchanged and closes it. Bytes written before a failure stay in the file.
-std::expected<void, std::string> scrie_tot_in_fisier(std::string_view cale,
+// Writes `continut` as the file `nume` inside `folder` so that the name shows either what it
+// held before or the whole new text, never a part: the bytes go to a new file of a name that
+// starts with "." and ends in ".tmp", are flushed to disk, and that file is renamed onto `nume`.
+// A file already there is replaced and keeps its permission bits. On failure the temporary file
+// is removed and `nume` is left as it was.
+std::expected<void, std::string> scrie_fisier_intreg(std::string_view folder, std::string_view nume,
                                                      std::span<const std::uint8_t> continut);
 
 }  // namespace meruva
