@@ -23,4 +23,4 @@ bench: build
 	@scripts/bench
 
 clean:
-	rm -rf $(BUILD) dist
+	rm -rf $(BUILD) build-asan dist

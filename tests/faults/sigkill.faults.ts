@@ -1,0 +1,277 @@
+// Kills the test host with SIGKILL at random moments while charges with recipes, stock
+// adjustments and goods receipts run through the page's own data functions, and checks the
+// database after every restart: the file is sound, no acknowledged write is lost, every closed
+// order carries its whole deduction once, and every stock equals its start plus its movements.
+import { existsSync, mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import type { ChildProcess } from 'node:child_process';
+import { afterAll, beforeAll, expect, test } from 'vitest';
+import { instaleazaBridge, opresteGazda, pornesteGazda, type GazdaTest } from '../e2e/gazda';
+import { listaProduseActive } from '../../page/src/data/catalog';
+import { adaugaProdus, comandaDeschisa, inchideComanda } from '../../page/src/data/comenzi';
+import { listaMeseActive } from '../../page/src/data/mese';
+import { ajusteazaStoc, salveazaIngredient, salveazaNir, seteazaReteta, listaIngrediente } from '../../page/src/data/stoc';
+import { URL_BAZA_DATE } from '../../page/src/data/clientSql';
+import type { ModPlata, Produs } from '../../page/src/data/tipuri';
+
+// At least 30 kills; past that, the run ends once it has taken about a minute on a busy machine.
+const OMORARI = Number(process.env.FAULTS_KILLS ?? 40);
+const MINIM_OMORARI = 30;
+const DURATA_MS = 45_000;
+const LUCRATORI = 3;
+const SEMINTA = Number(process.env.FAULTS_SEED ?? Date.now() % 1_000_000);
+
+// A small seeded generator, so that a failing run can be repeated with FAULTS_SEED.
+let stare = SEMINTA;
+const aleator = () => {
+  stare = (stare + 0x6d2b79f5) | 0;
+  let t = Math.imul(stare ^ (stare >>> 15), 1 | stare);
+  t = (t + Math.imul(t ^ (t >>> 7), 61 | t)) ^ t;
+  return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
+};
+const intre = (a: number, b: number) => a + Math.floor(aleator() * (b - a + 1));
+const unul = <T>(lista: readonly T[]): T => lista[intre(0, lista.length - 1)];
+const cantitate = () => Math.round((0.1 + aleator() * 3) * 1000) / 1000;
+const asteapta = (ms: number) => new Promise((r) => setTimeout(r, ms));
+
+// What the driver was told was stored, and what it asked for.
+const confirmate = { inchise: [] as number[], ajustari: [] as string[], niruri: [] as string[] };
+const liniiNir = new Map<string, number>();
+const operatii = { incasari: 0, reincercariInchidere: 0, ajustari: 0, niruri: 0 };
+
+interface Verificare {
+  nume: string;
+  verificate: number; // rounds for the file checks; items of the last round for the others
+  esecuri: number; // over every round
+}
+const verificari: Verificare[] = [
+  'restarts after SIGKILL',
+  'integrity_check ok',
+  'foreign_key_check empty',
+  'acknowledged writes kept',
+  'closed orders with their whole deduction, once',
+  'stock = start + sum of movements',
+  'goods receipts whole',
+  'errors not caused by a kill',
+].map((nume) => ({ nume, verificate: 0, esecuri: 0 }));
+const [restarturi, integritate, cheiStraine, pastrate, descarcate, stocuri, niruriIntregi, neasteptate] = verificari;
+
+let dataDir = '';
+let gazda: GazdaTest;
+let proces: ChildProcess;
+let omorari = 0;
+let oprit = false;
+// Closed while the host is down and being checked; the workers wait at it between steps.
+let poarta: Promise<void> = Promise.resolve();
+let deschidePoarta = () => {};
+// Stock minus the sum of its movements, per ingredient, before the run.
+const baza = new Map<number, number>();
+
+async function porneste() {
+  ({ gazda, proces } = await pornesteGazda(dataDir));
+  instaleazaBridge(gazda);
+  await gazda.invoke('plugin:sql|load', { db: URL_BAZA_DATE });
+}
+
+const faraMiscari = () =>
+  gazda.sql<{ id: number; diferenta: number }>(
+    `SELECT i.id, i.stoc - COALESCE((SELECT SUM(m.cantitate) FROM miscari_stoc m WHERE m.ingredient_id = i.id), 0) AS diferenta
+       FROM ingrediente i ORDER BY i.id`,
+  );
+
+const SQL_DESCARCARI = `WITH asteptat AS (
+       SELECT 'comanda #' || l.comanda_id AS referinta, r.ingredient_id, SUM(r.cantitate * l.cantitate) AS consum
+         FROM comenzi_linii l
+         JOIN retete r ON r.produs_id = l.produs_id
+         JOIN comenzi c ON c.id = l.comanda_id AND c.status = 'inchisa'
+        GROUP BY l.comanda_id, r.ingredient_id),
+     miscat AS (
+       SELECT referinta, ingredient_id, -SUM(cantitate) AS consum, COUNT(*) AS n
+         FROM miscari_stoc WHERE tip = 'consum' GROUP BY referinta, ingredient_id),
+     perechi AS (
+       SELECT a.referinta, a.consum AS asteptat, m.consum AS miscat, m.n
+         FROM asteptat a LEFT JOIN miscat m ON m.referinta = a.referinta AND m.ingredient_id = a.ingredient_id
+       UNION ALL
+       SELECT m.referinta, NULL, m.consum, m.n FROM miscat m
+        WHERE NOT EXISTS (SELECT 1 FROM asteptat a WHERE a.referinta = m.referinta AND a.ingredient_id = m.ingredient_id))
+     SELECT (SELECT COUNT(*) FROM comenzi WHERE status = 'inchisa') AS inchise,
+            (SELECT COUNT(DISTINCT referinta) FROM perechi
+              WHERE asteptat IS NULL OR miscat IS NULL OR n != 1 OR abs(asteptat - miscat) > 1e-9) AS gresite`;
+
+// One round of checks on the database as the restart found it.
+async function verifica() {
+  const inchiseConfirmate = [...confirmate.inchise];
+  const ajustariConfirmate = [...confirmate.ajustari];
+  const niruriConfirmate = [...confirmate.niruri];
+
+  const [{ integrity_check }] = await gazda.sql<{ integrity_check: string }>('PRAGMA integrity_check');
+  integritate.verificate++;
+  if (integrity_check !== 'ok') integritate.esecuri++;
+  const straine = await gazda.sql('PRAGMA foreign_key_check');
+  cheiStraine.verificate++;
+  cheiStraine.esecuri += straine.length;
+
+  const inchise = new Set((await gazda.sql<{ id: number }>("SELECT id FROM comenzi WHERE status = 'inchisa'")).map((r) => r.id));
+  const ajustari = new Map(
+    (
+      await gazda.sql<{ referinta: string; n: number }>(
+        "SELECT referinta, COUNT(*) AS n FROM miscari_stoc WHERE tip = 'ajustare' GROUP BY referinta",
+      )
+    ).map((r) => [r.referinta, r.n]),
+  );
+  const niruri = await gazda.sql<{ numar: string; n: number; linii: number; miscari: number }>(
+    `SELECT numar, COUNT(*) AS n,
+            SUM((SELECT COUNT(*) FROM nir_linii WHERE nir_id = n.id)) AS linii,
+            (SELECT COUNT(*) FROM miscari_stoc WHERE tip = 'intrare' AND referinta = 'NIR ' || n.numar) AS miscari
+       FROM niruri n GROUP BY numar`,
+  );
+  const niruriDupaNumar = new Map(niruri.map((r) => [r.numar, r]));
+  pastrate.verificate = inchiseConfirmate.length + ajustariConfirmate.length + niruriConfirmate.length;
+  pastrate.esecuri +=
+    inchiseConfirmate.filter((id) => !inchise.has(id)).length +
+    ajustariConfirmate.filter((ref) => ajustari.get(ref) !== 1).length +
+    niruriConfirmate.filter((numar) => !niruriDupaNumar.has(numar)).length;
+
+  const [d] = await gazda.sql<{ inchise: number; gresite: number }>(SQL_DESCARCARI);
+  descarcate.verificate = d.inchise;
+  descarcate.esecuri += d.gresite;
+
+  const diferente = await faraMiscari();
+  stocuri.verificate = diferente.length;
+  stocuri.esecuri += diferente.filter((r) => Math.abs(r.diferenta - (baza.get(r.id) ?? 0)) > 1e-6).length;
+
+  // Every receipt stored, acknowledged or not, holds all its lines and their movements, once;
+  // and no adjustment was stored twice.
+  niruriIntregi.verificate = niruri.length;
+  niruriIntregi.esecuri +=
+    niruri.filter((r) => r.n !== 1 || r.linii !== liniiNir.get(r.numar) || r.miscari !== r.linii).length +
+    [...ajustari.values()].filter((n) => n !== 1).length;
+}
+
+// A failed step is expected only when the host was killed while it ran.
+async function pas(fapta: () => Promise<void>) {
+  const inainte = omorari;
+  try {
+    await fapta();
+  } catch (e) {
+    if (omorari === inainte) {
+      neasteptate.esecuri++;
+      process.stdout.write(`unexpected failure: ${String(e)}\n`);
+    }
+  }
+}
+
+async function lucreaza(masaId: number, produse: Produs[], ingrediente: number[]) {
+  let n = 0;
+  while (!oprit) {
+    await poarta;
+    const eticheta = `${masaId}-${++n}`;
+    const alegere = aleator();
+    if (alegere < 0.6) {
+      await pas(async () => {
+        // An order a kill left open on this table is taken up again, lines and all.
+        const comandaId = await comandaDeschisa(masaId);
+        for (let k = intre(1, 3); k > 0; k--) await adaugaProdus(comandaId, unul(produse));
+        const mod: ModPlata = unul(['numerar', 'card'] as const);
+        for (;;) {
+          const inainte = omorari;
+          try {
+            await inchideComanda(comandaId, mod);
+            break;
+          } catch (e) {
+            if (omorari === inainte) throw e;
+            operatii.reincercariInchidere++;
+            await poarta;
+          }
+        }
+        confirmate.inchise.push(comandaId);
+        operatii.incasari++;
+      });
+    } else if (alegere < 0.8) {
+      await pas(async () => {
+        const referinta = `ajustare ${eticheta}`;
+        await ajusteazaStoc(unul(ingrediente), (aleator() < 0.5 ? -1 : 1) * cantitate(), referinta);
+        confirmate.ajustari.push(referinta);
+        operatii.ajustari++;
+      });
+    } else {
+      await pas(async () => {
+        const numar = `FD-${eticheta}`;
+        const linii = Array.from({ length: intre(1, 4) }, () => ({
+          ingredient_id: unul(ingrediente),
+          cantitate: cantitate(),
+          pret_unitar_bani: intre(0, 5000),
+        }));
+        liniiNir.set(numar, linii.length);
+        await salveazaNir(numar, 'Furnizor', linii);
+        confirmate.niruri.push(numar);
+        operatii.niruri++;
+      });
+    }
+  }
+}
+
+beforeAll(async () => {
+  // A kill takes the process, not the machine: what it wrote is in the system's cache whether
+  // flushed or not, so memory-backed files test the same and spare the disk.
+  dataDir = mkdtempSync(join(existsSync('/dev/shm') ? '/dev/shm' : tmpdir(), 'meruva-faults-'));
+  await porneste();
+
+  // Six ingredients; two thirds of the products use one to three of them.
+  for (const nume of ['Faina', 'Branza', 'Rosii', 'Lapte', 'Cafea', 'Zahar']) await salveazaIngredient({ nume, um: 'kg' });
+  const ingrediente = (await listaIngrediente()).map((i) => i.id);
+  const produse = await listaProduseActive();
+  for (const p of produse) {
+    if (aleator() < 1 / 3) continue;
+    for (let k = intre(1, 3); k > 0; k--) await seteazaReteta(p.id, unul(ingrediente), cantitate() / 10);
+  }
+  for (const r of await faraMiscari()) baza.set(r.id, r.diferenta);
+  const mese = (await listaMeseActive()).slice(0, LUCRATORI).map((m) => m.id);
+
+  const lucratori = mese.map((masaId) => lucreaza(masaId, produse, ingrediente));
+  const inceput = Date.now();
+  for (let k = 0; !oprit; k++) {
+    await asteapta(intre(20, 250));
+    if (k === OMORARI - 1 || (k >= MINIM_OMORARI - 1 && Date.now() - inceput > DURATA_MS)) {
+      // The last kill lands on a quiet host, once every worker has stopped.
+      oprit = true;
+      await Promise.all(lucratori);
+    }
+    poarta = new Promise((r) => (deschidePoarta = r));
+    omorari++;
+    const iesire = new Promise((r) => proces.once('exit', r));
+    proces.kill('SIGKILL');
+    await iesire;
+    restarturi.verificate = omorari;
+    try {
+      await porneste();
+      await verifica();
+    } catch (e) {
+      restarturi.esecuri++;
+      process.stdout.write(`restart ${omorari} failed: ${String(e)}\n`);
+    }
+    deschidePoarta();
+  }
+}, 300_000);
+
+afterAll(async () => {
+  if (proces) await opresteGazda(proces);
+  if (dataDir) rmSync(dataDir, { recursive: true, force: true });
+  const latime = Math.max(...verificari.map((v) => v.nume.length));
+  const rand = (a: string, b: string, c: string) => `${a.padEnd(latime)}  ${b.padStart(10)}  ${c.padStart(6)}\n`;
+  process.stdout.write(
+    `\nseed ${SEMINTA}: ${omorari} kills; ${operatii.incasari} charges closed (${operatii.reincercariInchidere} close retries), ` +
+      `${operatii.ajustari} adjustments, ${operatii.niruri} goods receipts acknowledged\n` +
+      rand('check', 'checked', 'failed') +
+      verificari.map((v) => rand(v.nume, String(v.verificate), String(v.esecuri))).join(''),
+  );
+});
+
+test('the host was killed at least 30 times', () => {
+  expect(omorari).toBeGreaterThanOrEqual(30);
+});
+
+test.each(verificari.map((v) => [v.nume, v] as const))('%s', (_, v) => {
+  expect(v.esecuri).toBe(0);
+});
