@@ -8,8 +8,10 @@ import {
   citesteSetari,
   comandaDeschisa,
   inchideComanda,
+  inregistreazaBonEmis,
   liniiComanda,
   marcheazaTrimise,
+  modBonEmis,
   mutaComanda,
   scadeLinie,
 } from '../data';
@@ -62,6 +64,10 @@ export function PosEcran({ masa, mese, categorii, produse, onInapoi }: Props) {
     void (async () => {
       const id = await comandaDeschisa(masa.id);
       if (!acum().deschis) return;
+      // An order whose receipt is already written keeps its bill as it is, after a restart too.
+      const mod = await modBonEmis(id);
+      if (!acum().deschis) return;
+      if (mod !== null) aplica(bonEmis(mod));
       const c = new CoadaLinii({
         stocheaza: (s) => (s.fel === 'adauga' ? adaugaProdus(id, s.produs) : scadeLinie(s.linie)),
         citeste: () => liniiComanda(id),
@@ -143,8 +149,12 @@ export function PosEcran({ masa, mese, categorii, produse, onInapoi }: Props) {
         try {
           const liniiIncasate = await c.asteaptaTot();
           if (liniiIncasate.length === 0) return;
-          const folder = (await citesteSetari())[CHEIE_FOLDER_BON_FISCAL];
-          if (folder) {
+          const [setari, scris] = await Promise.all([citesteSetari(), modBonEmis(id)]);
+          const folder = setari[CHEIE_FOLDER_BON_FISCAL];
+          if (scris !== null) {
+            // Another opening of this order wrote it.
+            aplica(bonEmis(scris));
+          } else if (folder) {
             await scrieBonFiscal(folder, id, masa.nume, liniiIncasate, mod);
             aplica(bonEmis(mod));
           }
@@ -156,6 +166,7 @@ export function PosEcran({ masa, mese, categorii, produse, onInapoi }: Props) {
       }
       const modBon = acum().bonEmis;
       try {
+        if (modBon !== null) await inregistreazaBonEmis(id, modBon);
         await inchideComanda(id, modBon ?? mod);
       } catch (e) {
         // The receipt is already in the folder: say why the order is still open.
