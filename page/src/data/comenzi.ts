@@ -38,6 +38,9 @@ const SQL_ANULEAZA_GOALA = `UPDATE comenzi SET status = 'anulata', inchisa_la = 
      WHERE id = $1 AND status = 'deschisa'
        AND NOT EXISTS (SELECT 1 FROM comenzi_linii WHERE comanda_id = $1)`;
 
+const SQL_COMANDA_NOUA = `INSERT INTO comenzi (masa_id) SELECT $1
+     WHERE NOT EXISTS (SELECT 1 FROM comenzi WHERE masa_id = $1 AND status = 'deschisa')`;
+
 export async function liniiComanda(comandaId: number): Promise<LinieComanda[]> {
   const db = await deschideBaza();
   return db.select<LinieComanda>(
@@ -46,47 +49,74 @@ export async function liniiComanda(comandaId: number): Promise<LinieComanda[]> {
   );
 }
 
+// One open order per table: an order opened by another instance between the read and the
+// insert makes the insert add nothing, and the next read finds that order.
 export async function comandaDeschisa(masaId: number): Promise<number> {
   const db = await deschideBaza();
-  const [deschisa] = await db.select<{ id: number }>(
-    "SELECT id FROM comenzi WHERE masa_id = $1 AND status = 'deschisa' LIMIT 1",
-    [masaId],
-  );
-  if (deschisa) return deschisa.id;
-  const { lastInsertId } = await db.execute('INSERT INTO comenzi (masa_id) VALUES ($1)', [masaId]);
-  return lastInsertId;
+  for (;;) {
+    const [deschisa] = await db.select<{ id: number }>(
+      "SELECT id FROM comenzi WHERE masa_id = $1 AND status = 'deschisa' LIMIT 1",
+      [masaId],
+    );
+    if (deschisa) return deschisa.id;
+    const { rowsAffected, lastInsertId } = await db.execute(SQL_COMANDA_NOUA, [masaId]);
+    if (rowsAffected > 0) return lastInsertId;
+  }
 }
 
+// Recorded on the still-open order as soon as its receipt file is written: from then on its
+// bill is final, on any later opening and after a restart, and its close takes this mode.
+export async function inregistreazaBonEmis(comandaId: number, modPlata: ModPlata): Promise<void> {
+  const db = await deschideBaza();
+  await db.execute("UPDATE comenzi SET mod_plata = $2 WHERE id = $1 AND status = 'deschisa'", [comandaId, modPlata]);
+}
+
+// The payment mode of the receipt already written for an open order; null when none was.
+export async function modBonEmis(comandaId: number): Promise<ModPlata | null> {
+  const db = await deschideBaza();
+  const [rand] = await db.select<{ mod_plata: ModPlata | null }>(
+    "SELECT mod_plata FROM comenzi WHERE id = $1 AND status = 'deschisa'",
+    [comandaId],
+  );
+  return rand?.mod_plata ?? null;
+}
+
+// The order's line for a product at a price, if it has one.
+const SQL_UNA_IN_PLUS = `UPDATE comenzi_linii SET cantitate = cantitate + 1
+     WHERE id = (SELECT id FROM comenzi_linii
+                 WHERE comanda_id = $1 AND produs_id = $2 AND pret_unitar_bani = $3
+                 ORDER BY id LIMIT 1)`;
+
+const SQL_LINIE_NOUA = `INSERT INTO comenzi_linii (comanda_id, produs_id, nume_produs, pret_unitar_bani, cota_tva)
+     SELECT $1, $2, $3, $4, $5
+     WHERE NOT EXISTS (SELECT 1 FROM comenzi_linii
+                       WHERE comanda_id = $1 AND produs_id = $2 AND pret_unitar_bani = $4)`;
+
+// An unsent unit goes before a sent one.
+const SQL_UNA_IN_MINUS = `UPDATE comenzi_linii
+     SET cantitate = cantitate - 1, cantitate_trimisa = MIN(cantitate_trimisa, cantitate - 1)
+     WHERE id = $1 AND cantitate > 1`;
+
+// Each statement decides on the lines as stored when it runs. Between the two, another
+// instance may have stored the same line; the insert then adds nothing and the raise runs again.
 export async function adaugaProdus(
   comandaId: number,
   produs: Pick<Produs, 'id' | 'nume' | 'pret_bani' | 'cota_tva'>,
 ): Promise<void> {
   const db = await deschideBaza();
-  const [linie] = await db.select<{ id: number }>(
-    'SELECT id FROM comenzi_linii WHERE comanda_id = $1 AND produs_id = $2 AND pret_unitar_bani = $3 LIMIT 1',
-    [comandaId, produs.id, produs.pret_bani],
-  );
-  if (linie) {
-    await db.execute('UPDATE comenzi_linii SET cantitate = cantitate + 1 WHERE id = $1', [linie.id]);
-  } else {
-    await db.execute(
-      'INSERT INTO comenzi_linii (comanda_id, produs_id, nume_produs, pret_unitar_bani, cota_tva) VALUES ($1, $2, $3, $4, $5)',
-      [comandaId, produs.id, produs.nume, produs.pret_bani, produs.cota_tva],
-    );
-  }
+  const { id, nume, pret_bani, cota_tva } = produs;
+  do {
+    const { rowsAffected } = await db.execute(SQL_UNA_IN_PLUS, [comandaId, id, pret_bani]);
+    if (rowsAffected > 0) return;
+  } while ((await db.execute(SQL_LINIE_NOUA, [comandaId, id, nume, pret_bani, cota_tva])).rowsAffected === 0);
 }
 
-// Decides on the quantity the screen last read; an unsent unit goes before a sent one.
-export async function scadeLinie(linie: Pick<LinieComanda, 'id' | 'cantitate'>): Promise<void> {
+// Decides on the stored quantity: a unit less while more than one is left, else the line goes.
+// Neither statement can leave a line at 0 or below.
+export async function scadeLinie(linie: Pick<LinieComanda, 'id'>): Promise<void> {
   const db = await deschideBaza();
-  if (linie.cantitate > 1) {
-    await db.execute(
-      'UPDATE comenzi_linii SET cantitate = cantitate - 1, cantitate_trimisa = MIN(cantitate_trimisa, cantitate - 1) WHERE id = $1',
-      [linie.id],
-    );
-  } else {
-    await db.execute('DELETE FROM comenzi_linii WHERE id = $1', [linie.id]);
-  }
+  const { rowsAffected } = await db.execute(SQL_UNA_IN_MINUS, [linie.id]);
+  if (rowsAffected === 0) await db.execute('DELETE FROM comenzi_linii WHERE id = $1 AND cantitate <= 1', [linie.id]);
 }
 
 // Counts as sent exactly the units a kitchen ticket printed, all lines in one step: units added
