@@ -100,7 +100,7 @@ test('"← Mese" cancels an order left empty and keeps one with lines', async ({
 test('"← Mese" tapped while a product is on its way keeps the order and its line', async ({ page, gazda }) => {
   await deschidePagina(page, gazda);
   await deschideMasa(page, 'Masa 4');
-  const adaugare = await tineComanda(page, 'plugin:sql|select', 'AND produs_id = $2');
+  const adaugare = await tineComanda(page, 'plugin:sql|execute', 'comenzi_linii');
   await page.locator('.categorie', { hasText: /^Cafea$/ }).click();
   await page.locator('.produs', { has: page.locator('.produs-nume', { hasText: /^Latte$/ }) }).click();
   await adaugare.sosit;

@@ -41,6 +41,29 @@ const comandaCuLinii = async (...linii: [number, number][]) => {
 const stare = async (comandaId: number) =>
   (await liniiComanda(comandaId)).map((l) => [l.cantitate, l.cantitate_trimisa]);
 
+type Bridge = (cmd: string, args: Record<string, unknown>, options?: unknown) => Promise<unknown>;
+
+// Runs `straina` (another instance's write) once, just before the page sends its first
+// statement holding `text`, then lets that statement go.
+async function inainteDe<T>(text: string, straina: () => Promise<void>, fa: () => Promise<T>): Promise<T> {
+  const w = globalThis as unknown as { __meruvaInvoke: Bridge };
+  const bridge = w.__meruvaInvoke;
+  let gata = false;
+  w.__meruvaInvoke = async (cmd, args, options) => {
+    if (!gata && String(args.query ?? '').includes(text)) {
+      gata = true;
+      await straina();
+    }
+    return bridge(cmd, args, options);
+  };
+  try {
+    return await fa();
+  } finally {
+    w.__meruvaInvoke = bridge;
+    expect(gata, `no statement held "${text}"`).toBe(true);
+  }
+}
+
 describe('comandaDeschisa', () => {
   test('opens one order on a free table and answers it again after', async () => {
     const masa = await masaNoua();
@@ -80,6 +103,17 @@ describe('adaugaProdus', () => {
       expect.objectContaining({ produs_id: papanasi.id, nume_produs: 'Papanasi', pret_unitar_bani: 2600, cota_tva: 11, cantitate: 1, cantitate_trimisa: 0 }),
     ]);
   });
+  test('a line stored by another instance meanwhile gets the unit: one line of 2', async () => {
+    const comandaId = await comandaDeschisa(await masaNoua());
+    const espresso = await produs('Espresso');
+    const straina = () =>
+      t.gazda.executa(
+        'INSERT INTO comenzi_linii (comanda_id, produs_id, nume_produs, pret_unitar_bani, cota_tva) VALUES ($1, $2, $3, $4, $5)',
+        [comandaId, espresso.id, espresso.nume, espresso.pret_bani, espresso.cota_tva],
+      );
+    await inainteDe('INSERT INTO comenzi_linii', straina, () => adaugaProdus(comandaId, espresso));
+    expect(await stare(comandaId)).toEqual([[2, 0]]);
+  });
 });
 
 describe('scadeLinie', () => {
@@ -92,14 +126,30 @@ describe('scadeLinie', () => {
     [1, 1, null],
   ])('quantity %i with %i sent', async (cantitate, trimise, dupa) => {
     const { comandaId, ids } = await comandaCuLinii([cantitate, trimise], [5, 5]);
-    await scadeLinie({ id: ids[0], cantitate });
+    await scadeLinie({ id: ids[0] });
     expect(await stare(comandaId)).toEqual(dupa ? [dupa, [5, 5]] : [[5, 5]]);
   });
 
-  test('decides on the quantity the screen read', async () => {
-    const { comandaId, ids } = await comandaCuLinii([3, 0]);
-    await scadeLinie({ id: ids[0], cantitate: 1 });
+  test('decides on the stored quantity, not on the row it is given', async () => {
+    const { comandaId, ids } = await comandaCuLinii([3, 0], [1, 0]);
+    // Rows as a screen drew them before other changes landed.
+    const [rand3, rand1] = (await liniiComanda(comandaId)).map((l) => ({ ...l, cantitate: 4 - l.cantitate }));
+    await scadeLinie(rand1);
+    await scadeLinie(rand3);
+    expect(await stare(comandaId)).toEqual([[2, 0]]);
+    // Three taps on a line of 2, each after the one before: the third finds no line.
+    await scadeLinie({ id: ids[0] });
+    await scadeLinie({ id: ids[0] });
+    await scadeLinie({ id: ids[0] });
     expect(await stare(comandaId)).toEqual([]);
+  });
+
+  test('a unit added by another instance meanwhile keeps the line, never at 0', async () => {
+    const { comandaId, ids } = await comandaCuLinii([1, 0]);
+    await inainteDe('DELETE FROM comenzi_linii', () => t.gazda.executa('UPDATE comenzi_linii SET cantitate = 2 WHERE id = $1', [ids[0]]), () =>
+      scadeLinie({ id: ids[0] }),
+    );
+    expect(await stare(comandaId)).toEqual([[2, 0]]);
   });
 });
 
@@ -127,8 +177,8 @@ describe('marcheazaTrimise', () => {
 
   test('a line lowered or removed while the ticket printed is never marked above its quantity', async () => {
     const { comandaId, ids } = await comandaCuLinii([3, 0], [1, 0]);
-    await scadeLinie({ id: ids[0], cantitate: 3 });
-    await scadeLinie({ id: ids[1], cantitate: 1 });
+    await scadeLinie({ id: ids[0] });
+    await scadeLinie({ id: ids[1] });
     await marcheazaTrimise([
       { id: ids[0], cantitate: 3 },
       { id: ids[1], cantitate: 1 },

@@ -41,36 +41,42 @@ export async function comandaDeschisa(masaId: number): Promise<number> {
   return lastInsertId;
 }
 
+// The order's line for a product at a price, if it has one.
+const SQL_UNA_IN_PLUS = `UPDATE comenzi_linii SET cantitate = cantitate + 1
+     WHERE id = (SELECT id FROM comenzi_linii
+                 WHERE comanda_id = $1 AND produs_id = $2 AND pret_unitar_bani = $3
+                 ORDER BY id LIMIT 1)`;
+
+const SQL_LINIE_NOUA = `INSERT INTO comenzi_linii (comanda_id, produs_id, nume_produs, pret_unitar_bani, cota_tva)
+     SELECT $1, $2, $3, $4, $5
+     WHERE NOT EXISTS (SELECT 1 FROM comenzi_linii
+                       WHERE comanda_id = $1 AND produs_id = $2 AND pret_unitar_bani = $4)`;
+
+// An unsent unit goes before a sent one.
+const SQL_UNA_IN_MINUS = `UPDATE comenzi_linii
+     SET cantitate = cantitate - 1, cantitate_trimisa = MIN(cantitate_trimisa, cantitate - 1)
+     WHERE id = $1 AND cantitate > 1`;
+
+// Each statement decides on the lines as stored when it runs. Between the two, another
+// instance may have stored the same line; the insert then adds nothing and the raise runs again.
 export async function adaugaProdus(
   comandaId: number,
   produs: Pick<Produs, 'id' | 'nume' | 'pret_bani' | 'cota_tva'>,
 ): Promise<void> {
   const db = await deschideBaza();
-  const [linie] = await db.select<{ id: number }>(
-    'SELECT id FROM comenzi_linii WHERE comanda_id = $1 AND produs_id = $2 AND pret_unitar_bani = $3 LIMIT 1',
-    [comandaId, produs.id, produs.pret_bani],
-  );
-  if (linie) {
-    await db.execute('UPDATE comenzi_linii SET cantitate = cantitate + 1 WHERE id = $1', [linie.id]);
-  } else {
-    await db.execute(
-      'INSERT INTO comenzi_linii (comanda_id, produs_id, nume_produs, pret_unitar_bani, cota_tva) VALUES ($1, $2, $3, $4, $5)',
-      [comandaId, produs.id, produs.nume, produs.pret_bani, produs.cota_tva],
-    );
-  }
+  const { id, nume, pret_bani, cota_tva } = produs;
+  do {
+    const { rowsAffected } = await db.execute(SQL_UNA_IN_PLUS, [comandaId, id, pret_bani]);
+    if (rowsAffected > 0) return;
+  } while ((await db.execute(SQL_LINIE_NOUA, [comandaId, id, nume, pret_bani, cota_tva])).rowsAffected === 0);
 }
 
-// Decides on the quantity the screen last read; an unsent unit goes before a sent one.
-export async function scadeLinie(linie: Pick<LinieComanda, 'id' | 'cantitate'>): Promise<void> {
+// Decides on the stored quantity: a unit less while more than one is left, else the line goes.
+// Neither statement can leave a line at 0 or below.
+export async function scadeLinie(linie: Pick<LinieComanda, 'id'>): Promise<void> {
   const db = await deschideBaza();
-  if (linie.cantitate > 1) {
-    await db.execute(
-      'UPDATE comenzi_linii SET cantitate = cantitate - 1, cantitate_trimisa = MIN(cantitate_trimisa, cantitate - 1) WHERE id = $1',
-      [linie.id],
-    );
-  } else {
-    await db.execute('DELETE FROM comenzi_linii WHERE id = $1', [linie.id]);
-  }
+  const { rowsAffected } = await db.execute(SQL_UNA_IN_MINUS, [linie.id]);
+  if (rowsAffected === 0) await db.execute('DELETE FROM comenzi_linii WHERE id = $1 AND cantitate <= 1', [linie.id]);
 }
 
 // Counts as sent exactly the units a kitchen ticket printed: units added to a line while the

@@ -16,6 +16,17 @@ import {
 import type { Categorie, LinieComanda, Masa, ModPlata, Produs } from '../data';
 import { bonBucatarie, notaDePlata, scrieBonFiscal, trimiteLaImprimanta } from '../tickets';
 import { BaraInapoi } from './BaraInapoi';
+import { CoadaLinii, type SchimbareLinie } from './pos/coadaLinii';
+import {
+  bonEmis,
+  incepeIncasarea,
+  incepeTiparirea,
+  liniiBlocate,
+  opresteIncasarea,
+  paraseste,
+  terminaTiparirea,
+  useGarzi,
+} from './pos/garzi';
 import { PanouNota } from './pos/PanouNota';
 import { PanouProduse } from './pos/PanouProduse';
 import { textEroare } from './textEroare';
@@ -36,80 +47,53 @@ export function PosEcran({ masa, mese, categorii, produse, onInapoi }: Props) {
   const [linii, setLinii] = useState<LinieComanda[]>([]);
   const [plataAfisata, setPlataAfisata] = useState(false);
   const [mesaj, setMesaj] = useState<string | null>(null);
-  const [ocupat, setOcupat] = useState(false);
   const [mutareAfisata, setMutareAfisata] = useState(false);
-  const [seIncaseaza, setSeIncaseaza] = useState(false);
-  // Once the receipt file is in the fiscal folder its bill is final. If the close then fails,
-  // the lines stay as they are and a retry only closes, with the receipt's payment mode: the
-  // register never gets a second receipt for one order.
-  const bonEmis = useRef<ModPlata | null>(null);
-  const [notaEmisa, setNotaEmisa] = useState(false);
-
-  // Guards read at the tap itself: two taps can land before the screen is drawn again.
-  const ocupatAcum = useRef(false);
-  const incasareAcum = useRef(false);
-  const deschis = useRef(true);
-  // Line reads may answer out of order; only an answer newer than the one shown is taken.
-  const cerereLinii = useRef(0);
-  const liniiAratate = useRef(0);
-  // Line changes still on their way to the database.
-  const modificari = useRef(new Set<Promise<unknown>>());
-
-  async function reincarcaLinii(id: number): Promise<LinieComanda[]> {
-    const cerere = ++cerereLinii.current;
-    const randuri = await liniiComanda(id);
-    if (cerere > liniiAratate.current) {
-      liniiAratate.current = cerere;
-      setLinii(randuri);
-    }
-    return randuri;
-  }
+  const { garzi, acum, aplica } = useGarzi();
+  // Set once the order and whether its receipt is written are known; from then on every change
+  // and every read of its lines goes through it.
+  const coada = useRef<CoadaLinii | null>(null);
 
   // A screen already closed must not move the root away from whatever it shows now.
   function inchideEcranul() {
-    if (!deschis.current) return;
-    deschis.current = false;
-    onInapoi();
+    if (aplica(paraseste)) onInapoi();
   }
 
   useEffect(() => {
-    comandaDeschisa(masa.id)
-      .then((id) => {
-        if (!deschis.current) return;
-        setComandaId(id);
-        return reincarcaLinii(id);
-      })
-      .catch(() => {});
+    void (async () => {
+      const id = await comandaDeschisa(masa.id);
+      if (!acum().deschis) return;
+      const c = new CoadaLinii({
+        stocheaza: (s) => (s.fel === 'adauga' ? adaugaProdus(id, s.produs) : scadeLinie(s.linie)),
+        citeste: () => liniiComanda(id),
+        laLinii: (randuri) => acum().deschis && setLinii(randuri),
+      });
+      coada.current = c;
+      setComandaId(id);
+      await c.asteaptaTot();
+    })().catch(() => {});
     return () => {
-      deschis.current = false;
+      aplica(paraseste);
     };
   }, []);
 
-  function modificaLinii(schimbare: (id: number) => Promise<unknown>) {
-    if (comandaId === null || incasareAcum.current || bonEmis.current !== null) return;
-    const id = comandaId;
-    const p = schimbare(id)
-      .then(() => reincarcaLinii(id))
-      .catch(() => {})
-      .finally(() => modificari.current.delete(p));
-    modificari.current.add(p);
+  function modificaLinii(schimbare: SchimbareLinie) {
+    if (coada.current === null || liniiBlocate(acum())) return;
+    void coada.current.pune(schimbare);
   }
 
-  const adaugaInNota = (produs: Produs) => modificaLinii((id) => adaugaProdus(id, produs));
-  const scadeDinNota = (linie: LinieComanda) => modificaLinii(() => scadeLinie(linie));
+  const adaugaInNota = (produs: Produs) => modificaLinii({ fel: 'adauga', produs });
+  const scadeDinNota = (linie: LinieComanda) => modificaLinii({ fel: 'scade', linie });
 
-  async function tipareste(lucru: (id: number) => Promise<void>) {
-    if (comandaId === null || ocupatAcum.current) return;
-    ocupatAcum.current = true;
-    setOcupat(true);
+  async function tipareste(lucru: (id: number, c: CoadaLinii) => Promise<void>) {
+    const c = coada.current;
+    if (comandaId === null || c === null || !aplica(incepeTiparirea)) return;
     setMesaj(null);
     try {
-      await lucru(comandaId);
+      await lucru(comandaId, c);
     } catch (e) {
       setMesaj(textEroare(e));
     } finally {
-      ocupatAcum.current = false;
-      setOcupat(false);
+      aplica(terminaTiparirea);
     }
   }
 
@@ -118,7 +102,7 @@ export function PosEcran({ masa, mese, categorii, produse, onInapoi }: Props) {
     // for the next one.
     const deTrimis = linii.filter((l) => l.cantitate > l.cantitate_trimisa);
     if (deTrimis.length === 0) return;
-    void tipareste(async (id) => {
+    void tipareste(async (_id, c) => {
       const adresa = (await citesteSetari())[CHEIE_IMPRIMANTA_BUCATARIE];
       if (!adresa) {
         setMesaj(FARA_IMPRIMANTA);
@@ -127,7 +111,7 @@ export function PosEcran({ masa, mese, categorii, produse, onInapoi }: Props) {
       const articole = deTrimis.map((l) => ({ id: l.id, nume: l.nume_produs, cantitate: l.cantitate - l.cantitate_trimisa }));
       await trimiteLaImprimanta(adresa, bonBucatarie(masa.nume, masa.zona, articole));
       await marcheazaTrimise(articole.map(({ id, cantitate }) => ({ id, cantitate })));
-      await reincarcaLinii(id);
+      await c.asteaptaTot();
     });
   }
 
@@ -147,23 +131,22 @@ export function PosEcran({ masa, mese, categorii, produse, onInapoi }: Props) {
   }
 
   // A charge runs once: from the tap to its end the payment, product and minus buttons take
-  // no tap, and the receipt is built from the lines the close will total.
+  // no tap, and the receipt holds the lines the close will total. Once the receipt file is in
+  // the fiscal folder the bill is final; a close that failed is retried without a second
+  // receipt, with the receipt's payment mode.
   async function incaseaza(mod: ModPlata) {
-    if (comandaId === null || linii.length === 0 || incasareAcum.current || !deschis.current) return;
-    incasareAcum.current = true;
-    setSeIncaseaza(true);
+    const c = coada.current;
+    if (comandaId === null || c === null || linii.length === 0 || !aplica(incepeIncasarea)) return;
     const id = comandaId;
     try {
-      if (bonEmis.current === null) {
+      if (acum().bonEmis === null) {
         try {
-          await Promise.allSettled([...modificari.current]);
-          const liniiIncasate = await reincarcaLinii(id);
+          const liniiIncasate = await c.asteaptaTot();
           if (liniiIncasate.length === 0) return;
           const folder = (await citesteSetari())[CHEIE_FOLDER_BON_FISCAL];
           if (folder) {
             await scrieBonFiscal(folder, id, masa.nume, liniiIncasate, mod);
-            bonEmis.current = mod;
-            setNotaEmisa(true);
+            aplica(bonEmis(mod));
           }
         } catch (e) {
           setMesaj('Bon fiscal: ' + textEroare(e));
@@ -171,20 +154,18 @@ export function PosEcran({ masa, mese, categorii, produse, onInapoi }: Props) {
           return;
         }
       }
+      const modBon = acum().bonEmis;
       try {
-        await inchideComanda(id, bonEmis.current ?? mod);
+        await inchideComanda(id, modBon ?? mod);
       } catch (e) {
         // The receipt is already in the folder: say why the order is still open.
-        if (bonEmis.current !== null) setMesaj(textEroare(e));
+        if (modBon !== null) setMesaj(textEroare(e));
         return;
       }
       inchideEcranul();
     } finally {
-      // A completed charge keeps its guard up until the screen is gone.
-      if (deschis.current) {
-        incasareAcum.current = false;
-        setSeIncaseaza(false);
-      }
+      // Refused once the screen is gone: a completed charge keeps its guard.
+      aplica(opresteIncasarea);
     }
   }
 
@@ -203,13 +184,11 @@ export function PosEcran({ masa, mese, categorii, produse, onInapoi }: Props) {
   }
 
   async function inapoiLaMese() {
+    const c = coada.current;
     try {
       let goala = linii.length === 0;
-      if (comandaId !== null && modificari.current.size > 0) {
-        // A tap still on its way would otherwise put its line into a cancelled order.
-        await Promise.allSettled([...modificari.current]);
-        goala = (await reincarcaLinii(comandaId)).length === 0;
-      }
+      // A tap still on its way would otherwise put its line into a cancelled order.
+      if (c !== null && c.inAsteptare.length > 0) goala = (await c.asteaptaTot()).length === 0;
       if (comandaId !== null && goala) await anuleazaComandaGoala(comandaId);
     } catch {
       return;
@@ -232,16 +211,16 @@ export function PosEcran({ masa, mese, categorii, produse, onInapoi }: Props) {
           aleasa={categorieAleasa}
           onAlege={setCategorieAleasa}
           onProdus={adaugaInNota}
-          blocat={seIncaseaza || notaEmisa}
+          blocat={liniiBlocate(garzi)}
         />
         <PanouNota
           linii={linii}
           total={total}
           neTrimise={neTrimise}
           mesaj={mesaj}
-          ocupat={ocupat}
-          seIncaseaza={seIncaseaza}
-          liniiBlocate={seIncaseaza || notaEmisa}
+          ocupat={garzi.tiparire}
+          seIncaseaza={garzi.incasare}
+          liniiBlocate={liniiBlocate(garzi)}
           mutareAfisata={mutareAfisata}
           plataAfisata={plataAfisata}
           meseLibere={mese.filter((m) => m.id !== masa.id && m.comanda_deschisa_id === null)}
