@@ -3,7 +3,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import type { Locator, Page } from '@playwright/test';
 import { test, expect, deschidePagina } from './fixtures';
-import { adauga, comenzi, deschideMasa, linie, liniiDb, seteaza } from './pos';
+import { adauga, comenzi, deschideMasa, linie, liniiDb, seteaza, stocata } from './pos';
 
 // Taps that land in one task, as a fast finger's do: none of them sees the screen drawn again.
 const atinge = (buton: Locator, ori: number) =>
@@ -57,6 +57,7 @@ test('double and triple taps on "−" and on a new product: every line stays at 
       { nume_produs: 'Cappuccino', cantitate: 3 },
     ]);
     await expect(page.locator('.nota-total span').last()).toHaveText('76,00 lei');
+    await stocata(page);
     const [{ id }] = await comenzi(gazda);
     expect((await liniiDb(gazda, id)).map(({ nume_produs, cantitate }) => ({ nume_produs, cantitate }))).toEqual(aratata);
 
@@ -93,6 +94,7 @@ test('taps on "−" and on products mixed in one burst are applied in tap order'
     espresso.click();
   });
   await expect(linie(page, 'Espresso').locator('.linie-cant')).toHaveText('2×');
+  await stocata(page);
   const [{ id }] = await comenzi(gazda);
   expect(await liniiDb(gazda, id)).toEqual([{ nume_produs: 'Espresso', cantitate: 2, cantitate_trimisa: 0 }]);
 });
