@@ -1,8 +1,8 @@
 import { mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { test as baza, expect, deschidePagina } from './fixtures';
-import { adauga, comenzi, deschideMasa, seteaza, tineComanda } from './pos';
+import { test as baza, expect, deschidePagina, opresteGazda, pornesteGazda } from './fixtures';
+import { adauga, comenzi, deschideMasa, linie, seteaza, tineComanda } from './pos';
 import type { Page } from '@playwright/test';
 import type { GazdaTest } from './gazda';
 
@@ -222,20 +222,28 @@ test('with no receipt folder, a close that fails shows nothing and the screen st
   expect(await comenzi(gazda)).toMatchObject([{ status: 'deschisa' }]);
 });
 
-test('a retry after a failed close writes no second receipt and keeps the receipt payment mode', async ({
-  page,
-  gazda,
-  folder,
-}) => {
+// The order of Masa 3 with its receipt written and its close refused, as a charge left it.
+async function bonScrisInchidereRefuzata(page: Page, gazda: GazdaTest, folder: string, plata: 'Numerar' | 'Card') {
   await seteaza(gazda, 'folder_bon_fiscal', folder);
   await opresteInchiderea(gazda);
   await deschidePagina(page, gazda);
   await comandaMasa3(page);
   await alegePlata(page);
-  await page.getByRole('button', { name: 'Numerar' }).click();
+  await page.getByRole('button', { name: plata }).click();
   await expect(page.locator('.form-eroare')).toContainText('inchidere oprita');
+  // Still open, with the receipt's mode kept on it.
+  expect(await comenzi(gazda)).toMatchObject([{ status: 'deschisa', mod_plata: plata.toLowerCase(), inchisa_la: null }]);
   const bon = readdirSync(folder);
   expect(bon).toHaveLength(1);
+  return bon;
+}
+
+test('a retry after a failed close writes no second receipt and keeps the receipt payment mode', async ({
+  page,
+  gazda,
+  folder,
+}) => {
+  const bon = await bonScrisInchidereRefuzata(page, gazda, folder, 'Numerar');
 
   // The bill on the receipt is final: its lines take no more taps.
   await expect(page.getByRole('button', { name: 'Numerar' })).toBeEnabled();
@@ -272,4 +280,44 @@ test('a stock deduction that fails after the close gets no second receipt on a r
   await expect(page.locator('.mese-ecran')).toBeVisible();
   expect(readdirSync(folder)).toHaveLength(1);
   expect(await comenzi(gazda)).toMatchObject([{ status: 'inchisa', mod_plata: 'numerar' }]);
+});
+
+// Opened again, the order shows its bill as on the receipt, takes no change, and is only closed.
+async function doarInchide(page: Page, gazda: GazdaTest) {
+  await deschideMasa(page, 'Masa 3');
+  await expect(page.locator('.nota-linie .linie-cant')).toHaveText(['2×', '1×']);
+  await expect(page.locator('button.produs').first()).toBeDisabled();
+  await expect(linie(page, 'Papanasi').locator('.btn-minus')).toBeDisabled();
+  await permiteInchiderea(gazda);
+  await alegePlata(page);
+  await page.getByRole('button', { name: 'Numerar' }).click();
+  await expect(page.locator('.mese-ecran')).toBeVisible();
+}
+
+test('an order whose receipt was written gets no second one after leaving the screen and coming back', async ({
+  page,
+  gazda,
+  folder,
+}) => {
+  const bon = await bonScrisInchidereRefuzata(page, gazda, folder, 'Card');
+  await page.getByRole('button', { name: '← Mese' }).click();
+  await expect(page.locator('.masa-ocupata')).toHaveCount(1);
+  await doarInchide(page, gazda);
+  expect(readdirSync(folder)).toEqual(bon);
+  expect(await comenzi(gazda)).toMatchObject([{ status: 'inchisa', mod_plata: 'card', total_bani: 5700 }]);
+});
+
+test('an order whose receipt was written gets no second one after a restart of the host', async ({ page, dataDir, folder }) => {
+  let { gazda, proces } = await pornesteGazda(dataDir);
+  try {
+    const bon = await bonScrisInchidereRefuzata(page, gazda, folder, 'Card');
+    expect(await opresteGazda(proces)).toBe(0);
+    ({ gazda, proces } = await pornesteGazda(dataDir));
+    await deschidePagina(page, gazda);
+    await doarInchide(page, gazda);
+    expect(readdirSync(folder)).toEqual(bon);
+    expect(await comenzi(gazda)).toMatchObject([{ status: 'inchisa', mod_plata: 'card', total_bani: 5700 }]);
+  } finally {
+    await opresteGazda(proces);
+  }
 });

@@ -62,6 +62,34 @@ describe('saving the catalogue', () => {
     expect(await ultimul(tabel)).toEqual({ id, ...dupa, activ: 1 });
   });
 
+  test.each([
+    [
+      'a category',
+      (id?: number) => salveazaCategorie({ nume: 'Sup\u001be\n', culoare: '#112233', pozitie: 8 }, id),
+      'categorii' as const,
+      { nume: 'Sup e ' },
+    ],
+    [
+      'a product',
+      (id?: number) => salveazaProdus({ categorie_id: 6, nume: 'Ceai\u001dV\u0000', pret_bani: 1100, cota_tva: 21, pozitie: 4 }, id),
+      'produse' as const,
+      { nume: 'Ceai V ' },
+    ],
+    [
+      'a table',
+      (id?: number) => salveazaMasa({ nume: 'Masa\r\n9', zona: 'Sa\tlon\u007f', pozitie: 15 }, id),
+      'mese' as const,
+      { nume: 'Masa  9', zona: 'Sa lon ' },
+    ],
+  ])('%s is stored with a blank for each control character, new or saved again', async (_rand, salveaza, tabel, curat) => {
+    await salveaza();
+    const { id } = await ultimul(tabel);
+    expect(await ultimul(tabel)).toMatchObject(curat);
+    await t.gazda.executa(`UPDATE ${tabel} SET nume = 'x' WHERE id = $1`, [id]);
+    await salveaza(id);
+    expect(await ultimul(tabel)).toMatchObject({ id, ...curat });
+  });
+
   test('a product of a category that does not exist fails with the database text', async () => {
     await expect(salveazaProdus({ categorie_id: 9999, nume: 'X', pret_bani: 1, cota_tva: 11, pozitie: 0 })).rejects.toBe(
       'error returned from database: (code: 787) FOREIGN KEY constraint failed',

@@ -1,5 +1,6 @@
 // The administration screen's catalogue: every category, product and table, inactive ones
 // after the active, and their saving and (de)activation. Catalogue rows are never deleted.
+import { faraCaractereControl as curat } from '../caractereControl';
 import { deschideBaza } from './baza';
 import type { Categorie, DateCategorie, DateMasa, DateProdus, Masa, Produs } from './tipuri';
 
@@ -27,23 +28,25 @@ export async function listaMese(): Promise<Masa[]> {
   return db.select<Masa>(SQL_MESE);
 }
 
+// Names are stored without control characters, as the tickets print them.
 export async function salveazaCategorie(c: DateCategorie, id?: number): Promise<void> {
   const db = await deschideBaza();
+  const nume = curat(c.nume);
   if (id !== undefined) {
     await db.execute('UPDATE categorii SET nume = $1, culoare = $2, pozitie = $3 WHERE id = $4', [
-      c.nume,
+      nume,
       c.culoare,
       c.pozitie,
       id,
     ]);
   } else {
-    await db.execute('INSERT INTO categorii (nume, culoare, pozitie) VALUES ($1, $2, $3)', [c.nume, c.culoare, c.pozitie]);
+    await db.execute('INSERT INTO categorii (nume, culoare, pozitie) VALUES ($1, $2, $3)', [nume, c.culoare, c.pozitie]);
   }
 }
 
 export async function salveazaProdus(p: DateProdus, id?: number): Promise<void> {
   const db = await deschideBaza();
-  const valori = [p.categorie_id, p.nume, p.pret_bani, p.cota_tva, p.pozitie];
+  const valori = [p.categorie_id, curat(p.nume), p.pret_bani, p.cota_tva, p.pozitie];
   if (id !== undefined) {
     await db.execute(
       'UPDATE produse SET categorie_id = $1, nume = $2, pret_bani = $3, cota_tva = $4, pozitie = $5 WHERE id = $6',
@@ -59,10 +62,11 @@ export async function salveazaProdus(p: DateProdus, id?: number): Promise<void> 
 
 export async function salveazaMasa(m: DateMasa, id?: number): Promise<void> {
   const db = await deschideBaza();
+  const valori = [curat(m.nume), curat(m.zona), m.pozitie];
   if (id !== undefined) {
-    await db.execute('UPDATE mese SET nume = $1, zona = $2, pozitie = $3 WHERE id = $4', [m.nume, m.zona, m.pozitie, id]);
+    await db.execute('UPDATE mese SET nume = $1, zona = $2, pozitie = $3 WHERE id = $4', [...valori, id]);
   } else {
-    await db.execute('INSERT INTO mese (nume, zona, pozitie) VALUES ($1, $2, $3)', [m.nume, m.zona, m.pozitie]);
+    await db.execute('INSERT INTO mese (nume, zona, pozitie) VALUES ($1, $2, $3)', valori);
   }
 }
 

@@ -5,8 +5,10 @@ import {
   anuleazaComandaGoala,
   comandaDeschisa,
   inchideComanda,
+  inregistreazaBonEmis,
   liniiComanda,
   marcheazaTrimise,
+  modBonEmis,
   mutaComanda,
   scadeLinie,
 } from './comenzi';
@@ -86,6 +88,21 @@ describe('comandaDeschisa', () => {
     await expect(comandaDeschisa(99999)).rejects.toBe(
       'error returned from database: (code: 787) FOREIGN KEY constraint failed',
     );
+  });
+});
+
+describe('inregistreazaBonEmis, modBonEmis', () => {
+  test('the mode of a written receipt stays on the open order and becomes its closing mode', async () => {
+    const { comandaId } = await comandaCuLinii([1, 0]);
+    expect(await modBonEmis(comandaId)).toBeNull();
+    await inregistreazaBonEmis(comandaId, 'card');
+    expect(await modBonEmis(comandaId)).toBe('card');
+    expect(await comanda(comandaId)).toMatchObject({ status: 'deschisa', mod_plata: 'card', inchisa_la: null });
+    await inchideComanda(comandaId, 'card');
+    // A closed order is charged: it has no receipt still to come, and nothing records on it.
+    expect(await modBonEmis(comandaId)).toBeNull();
+    await inregistreazaBonEmis(comandaId, 'numerar');
+    expect(await comanda(comandaId)).toMatchObject({ status: 'inchisa', mod_plata: 'card', total_bani: 900 });
   });
 });
 

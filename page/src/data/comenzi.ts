@@ -41,6 +41,23 @@ export async function comandaDeschisa(masaId: number): Promise<number> {
   return lastInsertId;
 }
 
+// Recorded on the still-open order as soon as its receipt file is written: from then on its
+// bill is final, on any later opening and after a restart, and its close takes this mode.
+export async function inregistreazaBonEmis(comandaId: number, modPlata: ModPlata): Promise<void> {
+  const db = await deschideBaza();
+  await db.execute("UPDATE comenzi SET mod_plata = $2 WHERE id = $1 AND status = 'deschisa'", [comandaId, modPlata]);
+}
+
+// The payment mode of the receipt already written for an open order; null when none was.
+export async function modBonEmis(comandaId: number): Promise<ModPlata | null> {
+  const db = await deschideBaza();
+  const [rand] = await db.select<{ mod_plata: ModPlata | null }>(
+    "SELECT mod_plata FROM comenzi WHERE id = $1 AND status = 'deschisa'",
+    [comandaId],
+  );
+  return rand?.mod_plata ?? null;
+}
+
 // The order's line for a product at a price, if it has one.
 const SQL_UNA_IN_PLUS = `UPDATE comenzi_linii SET cantitate = cantitate + 1
      WHERE id = (SELECT id FROM comenzi_linii

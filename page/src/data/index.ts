@@ -7,6 +7,8 @@ export { listaMeseActive } from './mese';
 export {
   liniiComanda,
   comandaDeschisa,
+  inregistreazaBonEmis,
+  modBonEmis,
   adaugaProdus,
   scadeLinie,
   marcheazaTrimise,

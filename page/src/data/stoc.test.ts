@@ -34,6 +34,14 @@ describe('ingredients', () => {
     expect(await rand(id)).toMatchObject({ activ: 1 });
   });
 
+  test('a name is stored with a blank for each control character, new or saved again', async () => {
+    await salveazaIngredient({ nume: 'Smân\u001bt\u0000ână\n', um: 'kg' });
+    const { id } = await t.unRand<{ id: number }>('SELECT MAX(id) AS id FROM ingrediente');
+    expect(await rand(id)).toMatchObject({ nume: 'Smân t ână ' });
+    await salveazaIngredient({ nume: 'Smântână\r\n', um: 'kg' }, id);
+    expect(await rand(id)).toMatchObject({ nume: 'Smântână  ' });
+  });
+
   test('are listed active first, each group by name in byte order', async () => {
     for (const nume of ['zmeură', 'Țelină', 'ceapă', 'Ardei', 'Zahăr', 'ănason', 'Busuioc']) await ingredient(nume);
     await activeazaIngredient(await ingredient('Anason vechi'), false);
@@ -114,6 +122,13 @@ describe('salveazaNir', () => {
     expect(await rand(ulei)).toMatchObject({ stoc: 5 });
     expect(await miscariDe(rosii)).toEqual([{ tip: 'intrare', cantitate: 12.5, referinta: 'NIR F-102' }]);
     expect(await miscariDe(ulei)).toEqual([{ tip: 'intrare', cantitate: 5, referinta: 'NIR F-102' }]);
+  });
+
+  test('number and supplier are stored with a blank for each control character, in the movement too', async () => {
+    const lamai = await ingredient('Lamai', 'kg', 0);
+    await salveazaNir('F\n7\u001b', 'Agro\r\nSRL', [{ ingredient_id: lamai, cantitate: 1, pret_unitar_bani: 0 }]);
+    expect(await t.unRand('SELECT numar, furnizor FROM niruri ORDER BY id DESC LIMIT 1')).toEqual({ numar: 'F 7 ', furnizor: 'Agro  SRL' });
+    expect(await miscariDe(lamai)).toEqual([{ tip: 'intrare', cantitate: 1, referinta: 'NIR F 7 ' }]);
   });
 
   test('two lines of one ingredient raise its stock twice', async () => {

@@ -1,5 +1,6 @@
 // The inventory: ingredients and their stock, manual adjustments, recipes, goods receipts and
 // the journal of stock movements. Every change of stock writes its movement.
+import { faraCaractereControl as curat } from '../caractereControl';
 import { deschideBaza } from './baza';
 import type { DateIngredient, Ingredient, LinieNir, LinieReteta, MiscareStoc } from './tipuri';
 
@@ -22,13 +23,15 @@ export async function listaIngrediente(): Promise<Ingredient[]> {
   return db.select<Ingredient>('SELECT id, nume, um, stoc, activ FROM ingrediente ORDER BY activ DESC, nume');
 }
 
-// The stock is never written here: a change of unit keeps the stored number.
+// The stock is never written here: a change of unit keeps the stored number. The name is
+// stored without control characters.
 export async function salveazaIngredient(ing: DateIngredient, id?: number): Promise<void> {
   const db = await deschideBaza();
+  const nume = curat(ing.nume);
   if (id !== undefined) {
-    await db.execute('UPDATE ingrediente SET nume = $1, um = $2 WHERE id = $3', [ing.nume, ing.um, id]);
+    await db.execute('UPDATE ingrediente SET nume = $1, um = $2 WHERE id = $3', [nume, ing.um, id]);
   } else {
-    await db.execute('INSERT INTO ingrediente (nume, um) VALUES ($1, $2)', [ing.nume, ing.um]);
+    await db.execute('INSERT INTO ingrediente (nume, um) VALUES ($1, $2)', [nume, ing.um]);
   }
 }
 
@@ -61,6 +64,8 @@ export async function seteazaReteta(produsId: number, ingredientId: number, cant
 
 // The unit price stays on the receipt line; stock and journal take the quantity only.
 export async function salveazaNir(numar: string, furnizor: string, linii: LinieNir[]): Promise<void> {
+  // Number and supplier as typed, stored without control characters.
+  [numar, furnizor] = [curat(numar), curat(furnizor)];
   const db = await deschideBaza();
   const { lastInsertId: nirId } = await db.execute('INSERT INTO niruri (numar, furnizor) VALUES ($1, $2)', [
     numar,

@@ -8,8 +8,10 @@ import {
   citesteSetari,
   comandaDeschisa,
   inchideComanda,
+  inregistreazaBonEmis,
   liniiComanda,
   marcheazaTrimise,
+  modBonEmis,
   mutaComanda,
   scadeLinie,
 } from '../data';
@@ -68,6 +70,10 @@ export function PosEcran({ masa, mese, categorii, produse, onInapoi }: Props) {
     void (async () => {
       const id = await comandaDeschisa(masa.id);
       if (!acum().deschis) return;
+      // An order whose receipt is already written keeps its bill as it is, after a restart too.
+      const mod = await modBonEmis(id);
+      if (!acum().deschis) return;
+      if (mod !== null) aplica(bonEmis(mod));
       const c: CoadaLinii = new CoadaLinii({
         stocheaza: async (s) => {
           if (s.fel === 'adauga') return adaugaProdus(id, s.produs);
@@ -160,8 +166,12 @@ export function PosEcran({ masa, mese, categorii, produse, onInapoi }: Props) {
         try {
           const liniiIncasate = await c.asteaptaTot();
           if (liniiIncasate.length === 0) return;
-          const folder = (await citesteSetari())[CHEIE_FOLDER_BON_FISCAL];
-          if (folder) {
+          const [setari, scris] = await Promise.all([citesteSetari(), modBonEmis(id)]);
+          const folder = setari[CHEIE_FOLDER_BON_FISCAL];
+          if (scris !== null) {
+            // Another opening of this order wrote it.
+            aplica(bonEmis(scris));
+          } else if (folder) {
             await scrieBonFiscal(folder, id, masa.nume, liniiIncasate, mod);
             aplica(bonEmis(mod));
           }
@@ -173,6 +183,7 @@ export function PosEcran({ masa, mese, categorii, produse, onInapoi }: Props) {
       }
       const modBon = acum().bonEmis;
       try {
+        if (modBon !== null) await inregistreazaBonEmis(id, modBon);
         await inchideComanda(id, modBon ?? mod);
       } catch (e) {
         // The receipt is already in the folder: say why the order is still open.

@@ -1,5 +1,6 @@
 // Builds one ticket's ESC/POS byte stream. Each operation appends its bytes and returns the
 // builder, so a layout reads as one chain; one builder serves one ticket.
+import { faraCaractereControl } from '../caractereControl';
 import { LATIME_LINIE, faraDiacritice } from './text';
 
 export const ESC = 0x1b;
@@ -33,9 +34,10 @@ export class BonEscPos {
     return this.adauga(ESC, 0x45, activ ? 1 : 0);
   }
 
-  // Characters beyond ASCII go as UTF-8; a lone surrogate as the replacement character.
+  // Characters beyond ASCII go as UTF-8; a lone surrogate as the replacement character. A
+  // control character goes as a blank: the ticket holds only the commands of its layout.
   linie(text = ''): this {
-    for (const octet of utf8.encode(faraDiacritice(text))) this.b.push(octet);
+    for (const octet of utf8.encode(faraDiacritice(faraCaractereControl(text)))) this.b.push(octet);
     return this.adauga(0x0a);
   }
 

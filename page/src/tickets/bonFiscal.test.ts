@@ -40,6 +40,15 @@ describe('textBonFiscal', () => {
     expect(text.split('\n')).toEqual([...randuri, '']);
   });
 
+  test('a line break or another control character in a name stays inside its line, as a blank', () => {
+    const text = textBonFiscal(57, 'Masa\n3', [linie('Pizza\r\nDiavola\u0000', 1, 4000), linie('Cola\u001b', 2, 900, 21)], 'card');
+    expect(text.split('\n')).toEqual([
+      '[BON]', 'comanda=57', 'masa=Masa 3', 'mod_plata=card',
+      'articol=Pizza  Diavola |1|4000|11', 'articol=Cola |2|900|21', 'total=5800', '[SFARSIT]', '',
+    ]);
+    expect(text).not.toContain('\r');
+  });
+
   test('the "|" line carries more than four fields', () => {
     const text = textBonFiscal(1, 'M', [linie('A|B', 1, 100)], 'card');
     expect(text.split('\n')[4].slice('articol='.length).split('|')).toHaveLength(5);

@@ -29,6 +29,11 @@ describe('BonEscPos', () => {
     ['a decomposed ș', (b) => b.linie('s\u0326'), '73 CC A6 0A'],
     ['a lone surrogate', (b) => b.linie('\ud83c'), 'EF BF BD 0A'],
     ['taie', (b) => b.taie(), '1B 64 03 1D 56 42 00'],
+    // Control characters in a text go as blanks, never as printer commands.
+    ['ESC p, the drawer kick', (b) => b.linie('A\u001bp\u0000\u0019\u0019'), '41 20 70 20 20 20 0A'],
+    ['GS V, a cut', (b) => b.linie('B\u001dVB\u0000'), '42 20 56 42 20 0A'],
+    ['ESC @, a reset', (b) => b.linie('\u001b@C'), '20 40 43 0A'],
+    ['line feeds, a carriage return, a tab and DEL', (b) => b.linie('Apă\r\nplată\t\u007f'), '41 70 61 20 20 70 6C 61 74 61 20 20 0A'],
   ])('%s', (_nume, operatie, octeti) => {
     expect(operatie(new BonEscPos()).bytes()).toEqual(hex(octeti));
   });
@@ -131,4 +136,29 @@ test('every ticket starts from init, whatever the one before left set', () => {
 test('a bill row cut between the halves of an emoji prints the replacement character', () => {
   const bon = Buffer.from(notaDePlata('M', [{ nume: `${'a'.repeat(21)}🍕bc`, cantitate: 1, pret_unitar_bani: 4200 }], 4200));
   expect(bon.includes(Buffer.from([...ascii(`1x ${'a'.repeat(21)}`), 0xef, 0xbf, 0xbd, ...ascii('. 42.00\n')]))).toBe(true);
+});
+
+describe('names holding control characters', () => {
+  test('the kitchen ticket prints them as blanks and holds only the commands of its layout', () => {
+    const ostil = bonBucatarie('Masa\u001b@3', 'Tera\nsa', [
+      { nume: 'Pizza\u001bp\u0000\u0019\u0019', cantitate: 2 },
+      { nume: 'Cola\u001dVB\u0000', cantitate: 1 },
+      { nume: 'Apă\r\nplată', cantitate: 1 },
+    ]);
+    expect(ostil).toEqual(
+      bonBucatarie('Masa @3', 'Tera sa', [
+        { nume: 'Pizza p   ', cantitate: 2 },
+        { nume: 'Cola VB ', cantitate: 1 },
+        { nume: 'Apă  plată', cantitate: 1 },
+      ]),
+    );
+    // Its header, its separator lines and the three items: nothing more.
+    expect(ostil.filter((o) => o === 0x0a)).toHaveLength(8);
+  });
+
+  test('the bill prints them as blanks in the same columns', () => {
+    const nota = notaDePlata('Masa\n3', [{ nume: 'Pizza\nDiavola', cantitate: 1, pret_unitar_bani: 4000 }], 4000);
+    expect(nota).toEqual(notaDePlata('Masa 3', [{ nume: 'Pizza Diavola', cantitate: 1, pret_unitar_bani: 4000 }], 4000));
+    expect(Buffer.from(nota).toString('utf8')).toContain(`\n1x Pizza Diavola${' '.repeat(11)}40.00\n`);
+  });
 });
