@@ -108,3 +108,18 @@ test('a write made to fail shows the unit, then takes it off, and prints nothing
   expect(await liniiDb(gazda, id)).toEqual([]);
   expect(imprimanta.bonuri).toEqual([]);
 });
+
+test('"−" on a line drawn before it was stored takes off the unit that was stored', async ({ page, gazda }) => {
+  await deschidePagina(page, gazda);
+  await deschideMasa(page, 'Masa 8');
+  const scriere = await tapNestocat(page, 'Cafea', 'Latte', '1×');
+  await produs(page, 'Latte').click();
+  await expect(linie(page, 'Latte').locator('.linie-cant')).toHaveText('2×');
+  await linie(page, 'Latte').locator('.btn-minus').click();
+  await expect(linie(page, 'Latte').locator('.linie-cant')).toHaveText('1×');
+  scriere.elibereaza();
+  await stocata(page);
+  await expect(linie(page, 'Latte').locator('.linie-cant')).toHaveText('1×');
+  const [{ id }] = await comenzi(gazda);
+  expect(await liniiDb(gazda, id)).toEqual([{ nume_produs: 'Latte', cantitate: 1, cantitate_trimisa: 0 }]);
+});
