@@ -57,14 +57,13 @@ test('double and triple taps on "−" and on a new product: every line stays at 
       { nume_produs: 'Cappuccino', cantitate: 3 },
     ]);
     await expect(page.locator('.nota-total span').last()).toHaveText('76,00 lei');
-    await stocata(page);
-    const [{ id }] = await comenzi(gazda);
-    expect((await liniiDb(gazda, id)).map(({ nume_produs, cantitate }) => ({ nume_produs, cantitate }))).toEqual(aratata);
 
     await page.getByRole('button', { name: 'Încasează' }).click();
     await page.getByRole('button', { name: 'Card' }).click();
     await expect(page.locator('.mese-ecran')).toBeVisible();
+    const [{ id }] = await comenzi(gazda);
     expect(await comenzi(gazda)).toMatchObject([{ id, status: 'inchisa', mod_plata: 'card', total_bani: 7600 }]);
+    expect((await liniiDb(gazda, id)).map(({ nume_produs, cantitate }) => ({ nume_produs, cantitate }))).toEqual(aratata);
     const fisiere = readdirSync(folder);
     expect(fisiere).toHaveLength(1);
     const articole = readFileSync(join(folder, fisiere[0]), 'utf8')

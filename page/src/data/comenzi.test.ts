@@ -84,6 +84,13 @@ describe('comandaDeschisa', () => {
     expect(await t.gazda.sql('SELECT id FROM comenzi WHERE masa_id = $1', [masa])).toEqual([{ id }]);
   });
 
+  test('an order opened by another instance meanwhile is the one answered: one open order per table', async () => {
+    const masa = await masaNoua();
+    const straina = () => t.gazda.executa('INSERT INTO comenzi (masa_id) VALUES ($1)', [masa]);
+    const id = await inainteDe('INSERT INTO comenzi', straina, () => comandaDeschisa(masa));
+    expect(await t.gazda.sql("SELECT id FROM comenzi WHERE masa_id = $1 AND status = 'deschisa'", [masa])).toEqual([{ id }]);
+  });
+
   test('a table that does not exist fails with the database text', async () => {
     await expect(comandaDeschisa(99999)).rejects.toBe(
       'error returned from database: (code: 787) FOREIGN KEY constraint failed',
@@ -163,9 +170,8 @@ describe('scadeLinie', () => {
 
   test('a unit added by another instance meanwhile keeps the line, never at 0', async () => {
     const { comandaId, ids } = await comandaCuLinii([1, 0]);
-    await inainteDe('DELETE FROM comenzi_linii', () => t.gazda.executa('UPDATE comenzi_linii SET cantitate = 2 WHERE id = $1', [ids[0]]), () =>
-      scadeLinie({ id: ids[0] }),
-    );
+    const straina = () => t.gazda.executa('UPDATE comenzi_linii SET cantitate = 2 WHERE id = $1', [ids[0]]);
+    await inainteDe('DELETE FROM comenzi_linii', straina, () => scadeLinie({ id: ids[0] }));
     expect(await stare(comandaId)).toEqual([[2, 0]]);
   });
 });

@@ -22,6 +22,9 @@ const SQL_ANULEAZA_GOALA = `UPDATE comenzi SET status = 'anulata', inchisa_la = 
      WHERE id = $1 AND status = 'deschisa'
        AND NOT EXISTS (SELECT 1 FROM comenzi_linii WHERE comanda_id = $1)`;
 
+const SQL_COMANDA_NOUA = `INSERT INTO comenzi (masa_id) SELECT $1
+     WHERE NOT EXISTS (SELECT 1 FROM comenzi WHERE masa_id = $1 AND status = 'deschisa')`;
+
 export async function liniiComanda(comandaId: number): Promise<LinieComanda[]> {
   const db = await deschideBaza();
   return db.select<LinieComanda>(
@@ -30,15 +33,19 @@ export async function liniiComanda(comandaId: number): Promise<LinieComanda[]> {
   );
 }
 
+// One open order per table: an order opened by another instance between the read and the
+// insert makes the insert add nothing, and the next read finds that order.
 export async function comandaDeschisa(masaId: number): Promise<number> {
   const db = await deschideBaza();
-  const [deschisa] = await db.select<{ id: number }>(
-    "SELECT id FROM comenzi WHERE masa_id = $1 AND status = 'deschisa' LIMIT 1",
-    [masaId],
-  );
-  if (deschisa) return deschisa.id;
-  const { lastInsertId } = await db.execute('INSERT INTO comenzi (masa_id) VALUES ($1)', [masaId]);
-  return lastInsertId;
+  for (;;) {
+    const [deschisa] = await db.select<{ id: number }>(
+      "SELECT id FROM comenzi WHERE masa_id = $1 AND status = 'deschisa' LIMIT 1",
+      [masaId],
+    );
+    if (deschisa) return deschisa.id;
+    const { rowsAffected, lastInsertId } = await db.execute(SQL_COMANDA_NOUA, [masaId]);
+    if (rowsAffected > 0) return lastInsertId;
+  }
 }
 
 // Recorded on the still-open order as soon as its receipt file is written: from then on its
