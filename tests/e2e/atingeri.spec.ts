@@ -3,7 +3,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import type { Locator, Page } from '@playwright/test';
 import { test, expect, deschidePagina } from './fixtures';
-import { adauga, comenzi, deschideMasa, linie, liniiDb, seteaza } from './pos';
+import { adauga, comenzi, deschideMasa, linie, liniiDb, seteaza, stocata } from './pos';
 
 // Taps that land in one task, as a fast finger's do: none of them sees the screen drawn again.
 const atinge = (buton: Locator, ori: number) =>
@@ -93,6 +93,7 @@ test('taps on "−" and on products mixed in one burst are applied in tap order'
     espresso.click();
   });
   await expect(linie(page, 'Espresso').locator('.linie-cant')).toHaveText('2×');
+  await stocata(page);
   const [{ id }] = await comenzi(gazda);
   expect(await liniiDb(gazda, id)).toEqual([{ nume_produs: 'Espresso', cantitate: 2, cantitate_trimisa: 0 }]);
 });

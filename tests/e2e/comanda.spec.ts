@@ -1,5 +1,5 @@
 import { test, expect, deschidePagina } from './fixtures';
-import { adauga, comenzi, deschideMasa, linie, liniiDb } from './pos';
+import { adauga, comenzi, deschideMasa, linie, liniiDb, stocata } from './pos';
 
 test('adding, repeating and removing units', async ({ page, gazda }) => {
   await deschidePagina(page, gazda);
@@ -48,6 +48,7 @@ test('adding, repeating and removing units', async ({ page, gazda }) => {
   await linie(page, 'Papanasi').locator('.btn-minus').click();
   await expect(page.locator('.nota-goala')).toBeVisible();
   await expect(bucatarie).toHaveText('Trimite la bucătărie');
+  await stocata(page);
   expect(await liniiDb(gazda, id)).toEqual([]);
 });
 

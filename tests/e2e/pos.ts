@@ -25,7 +25,13 @@ export function linie(page: Page, produs: string) {
   return page.locator('.nota-linie', { has: page.locator('.linie-nume', { hasText: new RegExp(`^${produs}$`) }) });
 }
 
-// Adds units one tap at a time, each after the line shows the previous one.
+// The bill shows no change that is not stored and read back yet.
+export async function stocata(page: Page): Promise<void> {
+  await expect(page.locator('.nota-linii')).toHaveAttribute('aria-busy', 'false');
+}
+
+// Adds units one tap at a time, each after the line shows the previous one; returns once they
+// are stored and read back.
 export async function adauga(page: Page, categorie: string, produs: string, bucati = 1): Promise<void> {
   await page.locator('.categorie', { hasText: new RegExp(`^${categorie}$`) }).click();
   for (let i = 0; i < bucati; i++) {
@@ -33,6 +39,7 @@ export async function adauga(page: Page, categorie: string, produs: string, buca
     await page.locator('.produs', { has: page.locator('.produs-nume', { hasText: new RegExp(`^${produs}$`) }) }).click();
     await expect(linie(page, produs).locator('.linie-cant')).toHaveText(`${inainte + 1}×`);
   }
+  await stocata(page);
 }
 
 export async function seteaza(gazda: GazdaTest, cheie: string, valoare: string): Promise<void> {

@@ -7,6 +7,8 @@
 // sends plugin:sql|select of SQL (the real SQL layer, on the user's data folder) and then
 // plugin:app|version, each many times one after the other; the probe prints one JSON line with
 // the intervals between the arrivals of consecutive calls, each one round trip, then "done".
+//   window-probe --bloc: the floor of a start (scripts/bench-window): the host, wired as the
+// program wires it, on a page that paints one coloured block and makes no call.
 #include <brotli/encode.h>
 
 #include <chrono>
@@ -107,7 +109,8 @@ class Cronometrat : public Plugin {
 
 int main(int argc, char** argv) {
     const bool banc = argc == 3 && std::string_view(argv[1]) == "--banc-punte";
-    std::string pagina = citeste(banc ? "banc-punte.html" : "index.html");
+    const bool bloc = argc == 2 && std::string_view(argv[1]) == "--bloc";
+    std::string pagina = citeste(banc ? "banc-punte.html" : bloc ? "bloc.html" : "index.html");
     const std::string cadru = citeste("frame.html");
     if (banc) {
         constexpr std::string_view loc = "__INTEROGARE__";
@@ -140,7 +143,14 @@ int main(int argc, char** argv) {
         },
         std::string(script_opener()));
     std::shared_ptr<Cronometrat> sql, app;
-    if (banc) {
+    if (bloc) {
+        constructor.plugin("sql", [](const Context& c) {
+            return std::make_shared<PluginSql>(
+                [id = c.identificator] { return folder_date_aplicatie(id); },
+                std::map<std::string, std::vector<Migrare>>{
+                    {std::string(URL_BAZA_DATE), migrari()}});
+        });
+    } else if (banc) {
         app = std::make_shared<Cronometrat>(ecou);
         constructor.plugin("app", [app](const Context&) { return app; });
         constructor.plugin("sql", [&sql](const Context& c) {

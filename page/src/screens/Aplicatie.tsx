@@ -1,4 +1,4 @@
-import { useEffect, useState } from 'preact/hooks';
+import { useLayoutEffect, useState } from 'preact/hooks';
 import { listaCategoriiActive, listaMeseActive, listaProduseActive } from '../data';
 import type { Categorie, Masa, Produs } from '../data';
 import { AdministrareEcran } from './AdministrareEcran';
@@ -33,7 +33,9 @@ export function Aplicatie() {
     }
   }
 
-  useEffect(() => {
+  // Before the first paint, not a frame after it: the reads then run while the header is
+  // drawn, and the map is painted one frame sooner.
+  useLayoutEffect(() => {
     void incarcaDate();
   }, []);
 

@@ -19,6 +19,7 @@ import type { Categorie, LinieComanda, Masa, ModPlata, Produs } from '../data';
 import { bonBucatarie, notaDePlata, scrieBonFiscal, trimiteLaImprimanta } from '../tickets';
 import { BaraInapoi } from './BaraInapoi';
 import { CoadaLinii, type SchimbareLinie } from './pos/coadaLinii';
+import { aceeasiLinie, cuSchimbarile } from './pos/liniiDesenate';
 import {
   bonEmis,
   incepeIncasarea,
@@ -43,10 +44,15 @@ interface Props {
 
 const FARA_IMPRIMANTA = 'Imprimanta nu e configurată. Mergi la Administrare → Setări.';
 
+const totalLinii = (linii: readonly LinieComanda[]) => linii.reduce((s, l) => s + l.pret_unitar_bani * l.cantitate, 0);
+
 export function PosEcran({ masa, mese, categorii, produse, onInapoi }: Props) {
   const [categorieAleasa, setCategorieAleasa] = useState<number | null>(() => categorii[0]?.id ?? null);
   const [comandaId, setComandaId] = useState<number | null>(null);
+  // The lines as last read, and the changes tapped since that the read does not show yet:
+  // the bill draws both, so a tap shows its unit at once.
   const [linii, setLinii] = useState<LinieComanda[]>([]);
+  const [peDrum, setPeDrum] = useState<readonly SchimbareLinie[]>([]);
   const [plataAfisata, setPlataAfisata] = useState(false);
   const [mesaj, setMesaj] = useState<string | null>(null);
   const [mutareAfisata, setMutareAfisata] = useState(false);
@@ -68,10 +74,17 @@ export function PosEcran({ masa, mese, categorii, produse, onInapoi }: Props) {
       const mod = await modBonEmis(id);
       if (!acum().deschis) return;
       if (mod !== null) aplica(bonEmis(mod));
-      const c = new CoadaLinii({
-        stocheaza: (s) => (s.fel === 'adauga' ? adaugaProdus(id, s.produs) : scadeLinie(s.linie)),
+      const c: CoadaLinii = new CoadaLinii({
+        stocheaza: async (s) => {
+          if (s.fel === 'adauga') return adaugaProdus(id, s.produs);
+          if (s.linie.id > 0) return scadeLinie(s.linie);
+          // "−" on a line drawn before it was stored: by now it is, under its own id.
+          const stocata = aceeasiLinie(await liniiComanda(id), s.linie);
+          if (stocata) await scadeLinie(stocata);
+        },
         citeste: () => liniiComanda(id),
         laLinii: (randuri) => acum().deschis && setLinii(randuri),
+        laAsteptare: () => acum().deschis && setPeDrum(c.inAsteptare),
       });
       coada.current = c;
       setComandaId(id);
@@ -103,12 +116,15 @@ export function PosEcran({ masa, mese, categorii, produse, onInapoi }: Props) {
     }
   }
 
+  // Nothing is printed from a drawn line: the tickets take the lines read back once the changes
+  // tapped before them are stored, and a change that failed is on neither.
   function trimiteLaBucatarie() {
-    // Only the units printed count as sent: anything added while the ticket prints waits
-    // for the next one.
-    const deTrimis = linii.filter((l) => l.cantitate > l.cantitate_trimisa);
-    if (deTrimis.length === 0) return;
+    if (neTrimise === 0) return;
     void tipareste(async (_id, c) => {
+      // Only the units printed count as sent: anything added while the ticket prints waits
+      // for the next one.
+      const deTrimis = (await c.asteaptaTot()).filter((l) => l.cantitate > l.cantitate_trimisa);
+      if (deTrimis.length === 0) return;
       const adresa = (await citesteSetari())[CHEIE_IMPRIMANTA_BUCATARIE];
       if (!adresa) {
         setMesaj(FARA_IMPRIMANTA);
@@ -122,17 +138,18 @@ export function PosEcran({ masa, mese, categorii, produse, onInapoi }: Props) {
   }
 
   function tiparesteNota() {
-    if (linii.length === 0) return;
-    const articole = linii.map((l) => ({ nume: l.nume_produs, cantitate: l.cantitate, pret_unitar_bani: l.pret_unitar_bani }));
-    const totalAratat = total;
-    void tipareste(async () => {
+    if (aratate.length === 0) return;
+    void tipareste(async (_id, c) => {
+      const deTiparit = await c.asteaptaTot();
+      if (deTiparit.length === 0) return;
+      const articole = deTiparit.map((l) => ({ nume: l.nume_produs, cantitate: l.cantitate, pret_unitar_bani: l.pret_unitar_bani }));
       const setari = await citesteSetari();
       const adresa = setari[CHEIE_IMPRIMANTA_NOTE] || setari[CHEIE_IMPRIMANTA_BUCATARIE];
       if (!adresa) {
         setMesaj(FARA_IMPRIMANTA);
         return;
       }
-      await trimiteLaImprimanta(adresa, notaDePlata(masa.nume, articole, totalAratat));
+      await trimiteLaImprimanta(adresa, notaDePlata(masa.nume, articole, totalLinii(deTiparit)));
     });
   }
 
@@ -142,7 +159,7 @@ export function PosEcran({ masa, mese, categorii, produse, onInapoi }: Props) {
   // receipt, with the receipt's payment mode.
   async function incaseaza(mod: ModPlata) {
     const c = coada.current;
-    if (comandaId === null || c === null || linii.length === 0 || !aplica(incepeIncasarea)) return;
+    if (comandaId === null || c === null || aratate.length === 0 || !aplica(incepeIncasarea)) return;
     const id = comandaId;
     try {
       if (acum().bonEmis === null) {
@@ -180,9 +197,12 @@ export function PosEcran({ masa, mese, categorii, produse, onInapoi }: Props) {
     }
   }
 
+  // The lines go with the order: the changes on their way are stored first.
   async function mutaMasa(tinta: Masa) {
-    if (comandaId === null) return;
+    const c = coada.current;
+    if (comandaId === null || c === null) return;
     try {
+      if ((await c.asteaptaTot()).length === 0) return;
       if (!(await mutaComanda(comandaId, tinta.id))) {
         setMesaj(tinta.nume + ' e ocupată.');
         setMutareAfisata(false);
@@ -197,7 +217,7 @@ export function PosEcran({ masa, mese, categorii, produse, onInapoi }: Props) {
   async function inapoiLaMese() {
     const c = coada.current;
     try {
-      let goala = linii.length === 0;
+      let goala = aratate.length === 0;
       // A tap still on its way would otherwise put its line into a cancelled order.
       if (c !== null && c.inAsteptare.length > 0) goala = (await c.asteaptaTot()).length === 0;
       if (comandaId !== null && goala) await anuleazaComandaGoala(comandaId);
@@ -207,8 +227,9 @@ export function PosEcran({ masa, mese, categorii, produse, onInapoi }: Props) {
     inchideEcranul();
   }
 
-  const total = linii.reduce((s, l) => s + l.pret_unitar_bani * l.cantitate, 0);
-  const neTrimise = linii.reduce((s, l) => s + l.cantitate - l.cantitate_trimisa, 0);
+  const aratate = cuSchimbarile(linii, peDrum, comandaId ?? 0);
+  const total = totalLinii(aratate);
+  const neTrimise = aratate.reduce((s, l) => s + l.cantitate - l.cantitate_trimisa, 0);
 
   return (
     <div class="pos-ecran">
@@ -225,7 +246,8 @@ export function PosEcran({ masa, mese, categorii, produse, onInapoi }: Props) {
           blocat={liniiBlocate(garzi)}
         />
         <PanouNota
-          linii={linii}
+          linii={aratate}
+          peDrum={peDrum.length > 0}
           total={total}
           neTrimise={neTrimise}
           mesaj={mesaj}

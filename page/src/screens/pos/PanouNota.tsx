@@ -3,6 +3,8 @@ import type { LinieComanda, Masa, ModPlata } from '../../data';
 
 interface Props {
   linii: LinieComanda[];
+  // Some of the lines are drawn from changes not stored yet.
+  peDrum: boolean;
   total: number;
   neTrimise: number;
   mesaj: string | null;
@@ -36,7 +38,7 @@ export function PanouNota(p: Props) {
   return (
     <aside class="panou-nota">
       <h2>Notă de plată</h2>
-      <div class="nota-linii">
+      <div class="nota-linii" aria-busy={p.peDrum}>
         {!areLinii && <p class="nota-goala">Nicio comandă încă.</p>}
         {p.linii.map((l) => (
           <div class="nota-linie" key={l.id}>
