@@ -63,3 +63,27 @@ test('a deactivated category leaves the order screen; its products keep their fl
   await deschideMasa(page, 'Masa 2');
   await expect(page.locator('.categorie')).toHaveText(['Pizza', 'Grill', 'Salate', 'Deserturi', 'Cafea', 'Bauturi']);
 });
+
+test('a save that fails leaves the form open with what was typed', async ({ page, gazda }) => {
+  await deschideAdministrare(page, gazda);
+  await alegeTab(page, 'Categorii');
+  await rand(page, 'Cafea').getByRole('button', { name: 'Editează' }).click();
+  await camp(page, 'Denumire').fill('Cafea de specialitate');
+  await page.route('**/invoke', (route) =>
+    String(route.request().postData()).includes('UPDATE categorii')
+      ? route.fulfill({ json: { err: 'error returned from database: (code: 5) database is locked' } })
+      : route.continue(),
+  );
+  // Tapped again once the first has failed: each tap tries once.
+  for (let i = 0; i < 2; i++) {
+    const raspuns = page.waitForResponse((r) => String(r.request().postData()).includes('UPDATE categorii'));
+    await page.locator('.btn-salveaza').click();
+    await raspuns;
+  }
+  await expect(camp(page, 'Denumire')).toHaveValue('Cafea de specialitate');
+  await expect(page.locator('.admin-form h3')).toHaveText('Editează categorie');
+  await expect(mesaj(page)).toHaveCount(0);
+  await page.unroute('**/invoke');
+  await salveaza(page);
+  await expect(rand(page, 'Cafea de specialitate')).toHaveCount(1);
+});

@@ -164,7 +164,10 @@ test('a deactivated product moves below the active ones and leaves the order scr
   await expect(page.locator('.rand-inactiv')).toHaveCount(0);
 });
 
-test('a double tap on "Salvează" stores one product, which the order screen then offers', async ({ page, gazda }) => {
+test('a double tap on "Salvează" stores one product; leaving at once, the order screen offers it', async ({
+  page,
+  gazda,
+}) => {
   await deschideAdministrare(page, gazda);
   await page.getByRole('button', { name: '+ Adaugă produs' }).click();
   await camp(page, 'Denumire').fill('Limonadă');
@@ -175,13 +178,13 @@ test('a double tap on "Salvează" stores one product, which the order screen the
   await page.locator('.btn-salveaza').dblclick();
   await scriere.sosit;
   await page.locator('.btn-salveaza').click();
-  scriere.elibereaza();
-  await expect(page.locator('.admin-form')).toHaveCount(0);
-  await expect(rand(page, 'Limonadă')).toHaveCount(1);
-  expect(await gazda.sql("SELECT nume FROM produse WHERE nume = 'Limonadă'")).toEqual([{ nume: 'Limonadă' }]);
-
-  // Leaving at once still shows it: the map's lists are read after the write.
+  // The map reads its lists only once the write has landed.
   await page.getByRole('button', { name: '← Mese' }).click();
+  scriere.elibereaza();
+  await expect(page.locator('.mese-ecran')).toBeVisible();
+  expect(await gazda.sql("SELECT nume, pret_bani FROM produse WHERE nume = 'Limonadă'")).toEqual([
+    { nume: 'Limonadă', pret_bani: 1400 },
+  ]);
   await deschideMasa(page, 'Bar 1');
   await page.locator('.categorie', { hasText: 'Bauturi' }).click();
   await expect(page.locator('.produs', { hasText: 'Limonadă' }).locator('.produs-pret')).toHaveText('14,00 lei');
