@@ -1,0 +1,69 @@
+import { useState } from 'preact/hooks';
+import { activeazaCategorie, listaCategorii, salveazaCategorie } from '../../data';
+import type { Categorie } from '../../data';
+import { CadruCatalog } from './CadruCatalog';
+import { Camp } from './Camp';
+import { CampText } from './CampText';
+import type { CoadaScrieri } from './coadaScrieri';
+import { citestePozitie, taie } from './conversii';
+import { FormularCatalog } from './FormularCatalog';
+import { RandCatalog } from './RandCatalog';
+import { useCatalog } from './useCatalog';
+
+export interface FormCategorie {
+  nume: string;
+  // # and six hexadecimal digits, as the colour picker gives it.
+  culoare: string;
+  pozitie: string;
+}
+
+export const categorieNoua: Readonly<FormCategorie> = { nume: '', culoare: '#2B6CB0', pozitie: '0' };
+
+export function CategoriiTab({ coada }: { coada: CoadaScrieri }) {
+  const [categorii, setCategorii] = useState<Categorie[]>([]);
+
+  const t = useCatalog<Categorie, FormCategorie>({
+    tab: 'categorii',
+    coada,
+    citeste: async () => setCategorii(await listaCategorii()),
+    nou: categorieNoua,
+    deEditat: (c) => ({ id: c.id, nume: c.nume, culoare: c.culoare, pozitie: String(c.pozitie) }),
+    verifica: (f) => (taie(f.nume) === '' ? 'Numele categoriei e obligatoriu.' : null),
+    salveaza: (f) =>
+      salveazaCategorie({ nume: taie(f.nume), culoare: f.culoare, pozitie: citestePozitie(f.pozitie) }, f.id),
+    activeaza: activeazaCategorie,
+  });
+
+  const f = t.form;
+  return (
+    <CadruCatalog
+      eticheta="+ Adaugă categorie"
+      onAdauga={t.adauga}
+      inainteDeLista={
+        f && (
+          <FormularCatalog
+            titlu={f.id === undefined ? 'Categorie nouă' : 'Editează categorie'}
+            mesaj={t.mesaj}
+            nr={t.nrForm}
+            onSalveaza={t.salveazaFormular}
+            onRenunta={t.renunta}
+          >
+            <CampText eticheta="Denumire" valoare={f.nume} onText={(v) => t.schimba('nume', v)} />
+            <Camp eticheta="Culoare">
+              <input type="color" value={f.culoare} onInput={(e) => t.schimba('culoare', e.currentTarget.value)} />
+            </Camp>
+            <CampText eticheta="Poziție" inputMode="numeric" valoare={f.pozitie} onText={(v) => t.schimba('pozitie', v)} />
+          </FormularCatalog>
+        )
+      }
+    >
+      {categorii.map((c) => (
+        <RandCatalog key={c.id} activ={c.activ} onEditeaza={() => t.editeaza(c)} onComuta={() => t.comutaActiv(c)}>
+          <span class="pastila-culoare" style={{ background: c.culoare }} />
+          <span class="rand-nume">{c.nume}</span>
+          <span class="rand-detaliu">poziția {c.pozitie}</span>
+        </RandCatalog>
+      ))}
+    </CadruCatalog>
+  );
+}

@@ -1,0 +1,83 @@
+import { useState } from 'preact/hooks';
+import { activeazaMasa, listaMese, salveazaMasa } from '../../data';
+import type { Masa } from '../../data';
+import { CadruCatalog } from './CadruCatalog';
+import { CampText } from './CampText';
+import type { CoadaScrieri } from './coadaScrieri';
+import { citestePozitie, taie } from './conversii';
+import { FormularCatalog } from './FormularCatalog';
+import { MesajForm } from './MesajForm';
+import { RandCatalog } from './RandCatalog';
+import { useCatalog } from './useCatalog';
+
+export interface FormMasa {
+  nume: string;
+  zona: string;
+  pozitie: string;
+}
+
+export const masaNoua: Readonly<FormMasa> = { nume: '', zona: 'Salon', pozitie: '0' };
+
+function verifica(f: FormMasa): string | null {
+  if (taie(f.nume) === '') return 'Numele mesei e obligatoriu.';
+  if (taie(f.zona) === '') return 'Zona e obligatorie (ex. Salon, Terasă).';
+  return null;
+}
+
+// „name" — a low double quote before the name, a straight one after it.
+const refuzDezactivare = (m: Masa) =>
+  '\u201e' + m.nume + '"' + ' are o comandă deschisă — încaseaz-o înainte s-o dezactivezi.';
+
+export function MeseTab({ coada }: { coada: CoadaScrieri }) {
+  const [mese, setMese] = useState<Masa[]>([]);
+
+  const t = useCatalog<Masa, FormMasa>({
+    tab: 'mese',
+    coada,
+    citeste: async () => setMese(await listaMese()),
+    nou: masaNoua,
+    deEditat: (m) => ({ id: m.id, nume: m.nume, zona: m.zona, pozitie: String(m.pozitie) }),
+    verifica,
+    salveaza: (f) => salveazaMasa({ nume: taie(f.nume), zona: taie(f.zona), pozitie: citestePozitie(f.pozitie) }, f.id),
+    activeaza: activeazaMasa,
+    refuz: refuzDezactivare,
+  });
+
+  const f = t.form;
+  return (
+    <CadruCatalog
+      eticheta="+ Adaugă masă"
+      onAdauga={t.adauga}
+      inainteDeLista={
+        f === null ? (
+          <MesajForm mesaj={t.mesaj} />
+        ) : (
+          <FormularCatalog
+            titlu={f.id === undefined ? 'Masă nouă' : 'Editează masă'}
+            mesaj={t.mesaj}
+            nr={t.nrForm}
+            onSalveaza={t.salveazaFormular}
+            onRenunta={t.renunta}
+          >
+            <CampText eticheta="Denumire" valoare={f.nume} onText={(v) => t.schimba('nume', v)} />
+            <CampText
+              eticheta="Zonă"
+              placeholder="Salon / Terasă / Bar"
+              valoare={f.zona}
+              onText={(v) => t.schimba('zona', v)}
+            />
+            <CampText eticheta="Poziție" inputMode="numeric" valoare={f.pozitie} onText={(v) => t.schimba('pozitie', v)} />
+          </FormularCatalog>
+        )
+      }
+    >
+      {mese.map((m) => (
+        <RandCatalog key={m.id} activ={m.activ} onEditeaza={() => t.editeaza(m)} onComuta={() => t.comutaActiv(m)}>
+          <span class="rand-nume">{m.nume}</span>
+          <span class="rand-detaliu">{m.zona}</span>
+          {m.comanda_deschisa_id !== null && <span class="rand-detaliu">comandă deschisă</span>}
+        </RandCatalog>
+      ))}
+    </CadruCatalog>
+  );
+}

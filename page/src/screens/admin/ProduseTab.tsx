@@ -1,0 +1,131 @@
+import { useState } from 'preact/hooks';
+import { activeazaProdus, listaCategorii, listaProduse, salveazaProdus } from '../../data';
+import type { Categorie, Produs } from '../../data';
+import { formatLei, formatSuma, parseazaLei } from '../../format';
+import { CadruCatalog } from './CadruCatalog';
+import { Camp } from './Camp';
+import { CampText } from './CampText';
+import type { CoadaScrieri } from './coadaScrieri';
+import { citestePozitie, taie } from './conversii';
+import { FormularCatalog } from './FormularCatalog';
+import { RandCatalog } from './RandCatalog';
+import { useCatalog } from './useCatalog';
+
+export interface FormProdus {
+  nume: string;
+  // The empty text until a category is chosen.
+  categorie_id: number | '';
+  pret: string;
+  cota_tva: number;
+  pozitie: string;
+}
+
+export const produsNou: Readonly<FormProdus> = { nume: '', categorie_id: '', pret: '', cota_tva: 11, pozitie: '0' };
+
+function verifica(f: FormProdus): string | null {
+  if (taie(f.nume) === '') return 'Numele produsului e obligatoriu.';
+  if (f.categorie_id === '') return 'Alege o categorie.';
+  const pret = parseazaLei(f.pret);
+  if (pret === null || pret <= 0) return 'Preț invalid. Exemplu: 32,50';
+  return null;
+}
+
+export function ProduseTab({ coada }: { coada: CoadaScrieri }) {
+  const [produse, setProduse] = useState<Produs[]>([]);
+  const [categorii, setCategorii] = useState<Categorie[]>([]);
+
+  const t = useCatalog<Produs, FormProdus>({
+    tab: 'produse',
+    coada,
+    citeste: async () => {
+      setProduse(await listaProduse());
+      setCategorii(await listaCategorii());
+    },
+    nou: produsNou,
+    deEditat: (p) => ({
+      id: p.id,
+      nume: p.nume,
+      categorie_id: p.categorie_id,
+      pret: formatSuma(p.pret_bani),
+      cota_tva: p.cota_tva,
+      pozitie: String(p.pozitie),
+    }),
+    verifica,
+    salveaza: (f) =>
+      salveazaProdus(
+        {
+          nume: taie(f.nume),
+          categorie_id: f.categorie_id as number,
+          pret_bani: parseazaLei(f.pret)!,
+          cota_tva: f.cota_tva,
+          pozitie: citestePozitie(f.pozitie),
+        },
+        f.id,
+      ),
+    activeaza: activeazaProdus,
+  });
+
+  const f = t.form;
+  const active = categorii.filter((c) => c.activ === 1);
+  // An edited product keeps its category even when that one is no longer offered.
+  const aleasaInactiva = f && f.categorie_id !== '' ? categorii.find((c) => c.id === f.categorie_id && c.activ !== 1) : undefined;
+
+  return (
+    <CadruCatalog
+      eticheta="+ Adaugă produs"
+      onAdauga={t.adauga}
+      inainteDeLista={
+        f && (
+          <FormularCatalog
+            titlu={f.id === undefined ? 'Produs nou' : 'Editează produs'}
+            mesaj={t.mesaj}
+            nr={t.nrForm}
+            onSalveaza={t.salveazaFormular}
+            onRenunta={t.renunta}
+          >
+            <CampText eticheta="Denumire" valoare={f.nume} onText={(v) => t.schimba('nume', v)} />
+            <Camp eticheta="Categorie">
+              <select
+                value={String(f.categorie_id)}
+                onChange={(e) => t.schimba('categorie_id', Number(e.currentTarget.value))}
+              >
+                <option value="" disabled>
+                  alege…
+                </option>
+                {active.map((c) => (
+                  <option key={c.id} value={String(c.id)}>
+                    {c.nume}
+                  </option>
+                ))}
+                {aleasaInactiva && <option value={String(aleasaInactiva.id)}>{aleasaInactiva.nume} (inactivă)</option>}
+              </select>
+            </Camp>
+            <CampText
+              eticheta="Preț (lei, cu TVA)"
+              inputMode="decimal"
+              placeholder="32,50"
+              valoare={f.pret}
+              onText={(v) => t.schimba('pret', v)}
+            />
+            <Camp eticheta="Cotă TVA">
+              <select value={String(f.cota_tva)} onChange={(e) => t.schimba('cota_tva', Number(e.currentTarget.value))}>
+                <option value="11">11% — alimente</option>
+                <option value="21">21% — băuturi</option>
+              </select>
+            </Camp>
+            <CampText eticheta="Poziție" inputMode="numeric" valoare={f.pozitie} onText={(v) => t.schimba('pozitie', v)} />
+          </FormularCatalog>
+        )
+      }
+    >
+      {produse.map((p) => (
+        <RandCatalog key={p.id} activ={p.activ} onEditeaza={() => t.editeaza(p)} onComuta={() => t.comutaActiv(p)}>
+          <span class="rand-nume">{p.nume}</span>
+          <span class="rand-detaliu">{categorii.find((c) => c.id === p.categorie_id)?.nume ?? '?'}</span>
+          <span class="rand-detaliu">TVA {p.cota_tva}%</span>
+          <span class="rand-suma">{formatLei(p.pret_bani)}</span>
+        </RandCatalog>
+      ))}
+    </CadruCatalog>
+  );
+}

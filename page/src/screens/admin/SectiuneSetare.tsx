@@ -1,0 +1,32 @@
+import { CampText } from './CampText';
+
+interface Props {
+  titlu: string;
+  explicatie: string;
+  eticheta: string;
+  placeholder: string;
+  valoare: string;
+  onText: (text: string) => void;
+  // A printer's section: its "Bon de test" button.
+  bonTest?: { seTipareste: boolean; onTrimite: () => void };
+}
+
+// One block of the settings tab: heading, explanation, its one field.
+export function SectiuneSetare({ titlu, explicatie, eticheta, placeholder, valoare, onText, bonTest }: Props) {
+  return (
+    <div class="admin-form">
+      <h3>{titlu}</h3>
+      <p class="setari-explicatie">{explicatie}</p>
+      <div class="form-randuri">
+        <CampText eticheta={eticheta} placeholder={placeholder} valoare={valoare} onText={onText} />
+      </div>
+      {bonTest && (
+        <div class="form-butoane">
+          <button class="btn-renunta" disabled={bonTest.seTipareste} onClick={bonTest.onTrimite}>
+            {bonTest.seTipareste ? 'Se tipărește…' : 'Bon de test'}
+          </button>
+        </div>
+      )}
+    </div>
+  );
+}

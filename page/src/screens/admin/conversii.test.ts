@@ -1,0 +1,38 @@
+import { describe, expect, test } from 'vitest';
+import { citestePozitie, taie } from './conversii';
+
+describe('citestePozitie', () => {
+  test.each([
+    ['12', 12],
+    ['12abc', 12],
+    ['3.9', 3],
+    ['-2', -2],
+    ['+7', 7],
+    ['  \t 5', 5],
+    ['\u00a04', 4],
+    ['abc', 0],
+    ['', 0],
+    ['-', 0],
+    ['-0', 0],
+    ['- 3', 0],
+    ['0x1F', 0],
+    ['1e3', 1],
+    ['٣', 0], // only the digits 0 to 9
+  ])('%j gives %d', (text, pozitie) => {
+    expect(Object.is(citestePozitie(text), pozitie)).toBe(true);
+  });
+});
+
+describe('taie', () => {
+  test.each([
+    ['  Masa 9 ', 'Masa 9'],
+    ['\t\nTerasă\r\n', 'Terasă'],
+    ['\u00a0\u2003\u3000Bar\u2028\u2029', 'Bar'],
+    ['\u0085Salon\u0085', 'Salon'],
+    ['\ufeffLimonadă', 'Limonadă'],
+    ['Pizza  Mare', 'Pizza  Mare'],
+    [' \t ', ''],
+  ])('%j gives %j', (text, taiat) => {
+    expect(taie(text)).toBe(taiat);
+  });
+});

@@ -1,0 +1,14 @@
+// How the administration forms read what was typed.
+
+// White space off both ends: JavaScript's own set (the byte-order mark included) and the
+// next-line control U+0085, which Unicode counts as white space too.
+export function taie(text: string): string {
+  return text.replace(/^[\s\u0085]+|[\s\u0085]+$/g, '');
+}
+
+// A position: leading white space skipped, an optional sign, the longest run of digits 0 to 9;
+// what follows is ignored. No digit gives 0, and so does minus zero.
+export function citestePozitie(text: string): number {
+  const n = parseInt(text, 10);
+  return Number.isNaN(n) ? 0 : n + 0;
+}

@@ -1,0 +1,89 @@
+import { useEffect, useState } from 'preact/hooks';
+import type { CoadaScrieri } from './coadaScrieri';
+
+// A form record: the values as typed, and the id of the row it edits (none for a new row).
+export type Formular<F> = F & { id?: number };
+
+interface RandCatalog {
+  id: number;
+  activ: number;
+}
+
+export interface ConfigCatalog<R extends RandCatalog, F> {
+  // The tab's own name, for the keys of its writes in the screen's queue.
+  tab: string;
+  coada: CoadaScrieri;
+  // Reads the tab's rows (and whatever else it shows) into its state.
+  citeste: () => Promise<void>;
+  nou: F;
+  deEditat: (rand: R) => Formular<F>;
+  // The first check that fails gives its message; null when the form may be saved.
+  verifica: (form: F) => string | null;
+  // Converts the typed values and stores them.
+  salveaza: (form: Formular<F>) => Promise<void>;
+  // true or false where the change may be refused (false: nothing written), nothing otherwise.
+  activeaza: (id: number, activ: boolean) => Promise<boolean | void>;
+  refuz?: (rand: R) => string;
+}
+
+// Each form opened gets a number of its own, so an answer closes only the form it saved.
+let formulareDeschise = 0;
+
+interface Stare<F> {
+  form: { nr: number; valori: Formular<F> } | null;
+  mesaj: string | null;
+}
+
+// What the three catalogue tabs share: the form, the message line, saving and (de)activation.
+export function useCatalog<R extends RandCatalog, F extends object>(c: ConfigCatalog<R, F>) {
+  const [stare, setStare] = useState<Stare<F>>({ form: null, mesaj: null });
+
+  useEffect(() => {
+    c.coada.inOrdine(null, c.citeste);
+  }, []);
+
+  const deschide = (valori: Formular<F>) => setStare({ form: { nr: ++formulareDeschise, valori }, mesaj: null });
+
+  function salveazaFormular() {
+    const form = stare.form;
+    if (form === null) return;
+    const refuz = c.verifica(form.valori);
+    if (refuz !== null) {
+      setStare((s) => ({ ...s, mesaj: refuz }));
+      return;
+    }
+    c.coada.inOrdine(`${c.tab}:form:${form.nr}`, async () => {
+      await c.salveaza(form.valori);
+      // A form opened meanwhile stays open, with its own message.
+      setStare((s) => (s.form?.nr === form.nr ? { form: null, mesaj: null } : s));
+      await c.citeste();
+    });
+  }
+
+  function comutaActiv(rand: R) {
+    const activ = rand.activ === 0;
+    c.coada.inOrdine(`${c.tab}:rand:${rand.id}`, async () => {
+      const raspuns = await c.activeaza(rand.id, activ);
+      if (raspuns === false) {
+        const refuz = c.refuz?.(rand) ?? null;
+        setStare((s) => ({ ...s, mesaj: refuz }));
+        return;
+      }
+      if (raspuns === true) setStare((s) => ({ ...s, mesaj: null }));
+      await c.citeste();
+    });
+  }
+
+  return {
+    form: stare.form?.valori ?? null,
+    nrForm: stare.form?.nr ?? 0,
+    mesaj: stare.mesaj,
+    adauga: () => deschide({ ...c.nou }),
+    editeaza: (rand: R) => deschide(c.deEditat(rand)),
+    renunta: () => setStare((s) => ({ ...s, form: null })),
+    schimba: <K extends keyof F>(camp: K, valoare: F[K]) =>
+      setStare((s) => (s.form ? { ...s, form: { ...s.form, valori: { ...s.form.valori, [camp]: valoare } } } : s)),
+    salveazaFormular,
+    comutaActiv,
+  };
+}

@@ -1,0 +1,198 @@
+import { test, expect, portInchis, pornesteImprimanta } from './fixtures';
+import { alegeTab, deschideAdministrare, mesaj } from './admin';
+import { bonTest } from '../../page/src/tickets';
+import { comanda, laOra, seteaza, tineComanda } from './pos';
+import type { Page } from '@playwright/test';
+
+const ORA = new Date(2024, 4, 23, 9, 41);
+const TRIMIS = 'Bonul de test a fost trimis — verifică imprimanta.';
+
+const sectiune = (page: Page, titlu: string) => page.locator('.admin-form', { has: page.locator('h3', { hasText: titlu }) });
+const bucatarie = (page: Page) => sectiune(page, 'Imprimantă bucătărie');
+const note = (page: Page) => sectiune(page, 'Imprimantă note de plată (opțional)');
+const casa = (page: Page) => sectiune(page, 'Casă de marcat (bon fiscal)');
+const butoaneTest = (page: Page) => page.locator('.admin-form .btn-renunta');
+
+async function setari(gazda: import('./gazda').GazdaTest) {
+  return gazda.sql<{ cheie: string; valoare: string }>('SELECT cheie, valoare FROM setari ORDER BY cheie');
+}
+
+test('the settings are read when the tab is shown, saved trimmed and read back', async ({ page, gazda }) => {
+  await seteaza(gazda, 'imprimanta_bucatarie_adresa', '10.0.0.7:9100');
+  await seteaza(gazda, 'folder_bon_fiscal', '/srv/bonuri');
+  await deschideAdministrare(page, gazda);
+  await alegeTab(page, 'Setări');
+
+  await expect(page.locator('.admin-tab > .admin-form h3')).toHaveText([
+    'Imprimantă bucătărie',
+    'Imprimantă note de plată (opțional)',
+    'Casă de marcat (bon fiscal)',
+  ]);
+  await expect(page.locator('.setari-explicatie').first()).toHaveText(
+    'Imprimantă termică de rețea (ESC/POS). Adresa e IP-ul imprimantei și portul — aproape toate modelele folosesc portul 9100.',
+  );
+  await expect(page.locator('.admin-form label')).toHaveText(['Adresă (IP:port)', 'Adresă (IP:port)', 'Folder bonuri fiscale']);
+  const campuri = page.locator('.admin-form input');
+  await expect(campuri.nth(0)).toHaveAttribute('placeholder', '192.168.1.50:9100');
+  await expect(campuri.nth(1)).toHaveAttribute('placeholder', '192.168.1.51:9100');
+  await expect(campuri.nth(2)).toHaveAttribute('placeholder', 'C:\\FiscalNet\\In');
+  await expect(campuri.nth(0)).toHaveValue('10.0.0.7:9100');
+  await expect(campuri.nth(1)).toHaveValue('');
+  await expect(campuri.nth(2)).toHaveValue('/srv/bonuri');
+  await expect(butoaneTest(page)).toHaveText(['Bon de test', 'Bon de test']);
+  await expect(casa(page).locator('button')).toHaveCount(0);
+  await expect(mesaj(page)).toHaveCount(0);
+
+  await campuri.nth(0).fill('  10.0.0.8:9100 ');
+  await campuri.nth(1).fill('\t10.0.0.9:9101');
+  await campuri.nth(2).fill('   ');
+  await page.getByRole('button', { name: 'Salvează toate setările' }).click();
+  await expect(mesaj(page)).toHaveText('Setările au fost salvate.');
+  await expect(mesaj(page)).toHaveCSS('color', 'rgb(254, 178, 178)');
+  // The fields keep the text as typed.
+  await expect(campuri.nth(0)).toHaveValue('  10.0.0.8:9100 ');
+  expect(await setari(gazda)).toEqual([
+    { cheie: 'folder_bon_fiscal', valoare: '' },
+    { cheie: 'imprimanta_bucatarie_adresa', valoare: '10.0.0.8:9100' },
+    { cheie: 'imprimanta_note_adresa', valoare: '10.0.0.9:9101' },
+  ]);
+
+  await alegeTab(page, 'Mese');
+  await alegeTab(page, 'Setări');
+  await expect(campuri.nth(0)).toHaveValue('10.0.0.8:9100');
+  await expect(campuri.nth(1)).toHaveValue('10.0.0.9:9101');
+  await expect(campuri.nth(2)).toHaveValue('');
+  await expect(mesaj(page)).toHaveCount(0);
+});
+
+test('the settings read replaces what was typed before it answered', async ({ page, gazda }) => {
+  await seteaza(gazda, 'imprimanta_bucatarie_adresa', '10.0.0.7:9100');
+  await deschideAdministrare(page, gazda);
+  const citire = await tineComanda(page, 'plugin:sql|select', 'FROM setari');
+  await page.locator('.admin-taburi button', { hasText: 'Setări' }).click();
+  await citire.sosit;
+  await bucatarie(page).locator('input').fill('scris între timp');
+  citire.elibereaza();
+  await expect(bucatarie(page).locator('input')).toHaveValue('10.0.0.7:9100');
+});
+
+test('a test ticket goes to the address typed in its own section, trimmed, with the bytes of the test ticket', async ({
+  page,
+  gazda,
+  imprimanta,
+}) => {
+  const aDoua = await pornesteImprimanta();
+  try {
+    await page.clock.setFixedTime(ORA);
+    await deschideAdministrare(page, gazda);
+    await alegeTab(page, 'Setări');
+    await bucatarie(page).locator('input').fill(` ${imprimanta.adresa}\t`);
+    await note(page).locator('input').fill(aDoua.adresa + '  ');
+
+    await bucatarie(page).getByRole('button', { name: 'Bon de test' }).click();
+    expect([...(await imprimanta.urmatorulBon())]).toEqual(laOra(ORA, bonTest));
+    await expect(mesaj(page)).toHaveText(TRIMIS);
+
+    await note(page).getByRole('button', { name: 'Bon de test' }).click();
+    expect([...(await aDoua.urmatorulBon())]).toEqual(laOra(ORA, bonTest));
+    await expect(mesaj(page)).toHaveText(TRIMIS);
+    await expect(butoaneTest(page)).toHaveText(['Bon de test', 'Bon de test']);
+    expect(imprimanta.bonuri).toHaveLength(0);
+    // Nothing is stored by a test ticket.
+    expect(await setari(gazda)).toEqual([]);
+  } finally {
+    await aDoua.inchide();
+  }
+});
+
+test('while a test ticket is sent both buttons read "Se tipărește…", already drawn when the call leaves', async ({
+  page,
+  gazda,
+  imprimanta,
+}) => {
+  // Counts the frames the page begins, and notes the count when "Se tipărește…" first shows
+  // and when the ticket's call is handed to the bridge.
+  await page.addInitScript(() => {
+    const w = window as unknown as Record<string, number | undefined>;
+    w.cadre = 0;
+    const numara = () => {
+      w.cadre!++;
+      requestAnimationFrame(numara);
+    };
+    requestAnimationFrame(numara);
+    new MutationObserver(() => {
+      if (w.laAfisare === undefined && document.body?.textContent?.includes('Se tipărește…')) w.laAfisare = w.cadre;
+    }).observe(document, { subtree: true, childList: true, characterData: true });
+    const fetchReal = window.fetch;
+    window.fetch = (intrare, optiuni) => {
+      if (String(optiuni?.body).includes('"tipareste_raw"')) w.laTrimitere = w.cadre;
+      return fetchReal(intrare, optiuni);
+    };
+  });
+  await deschideAdministrare(page, gazda);
+  await alegeTab(page, 'Setări');
+  await bucatarie(page).locator('input').fill(imprimanta.adresa);
+  await page.getByRole('button', { name: 'Salvează toate setările' }).click();
+  await expect(mesaj(page)).toHaveText('Setările au fost salvate.');
+
+  const tipar = await tineComanda(page, 'tipareste_raw');
+  await bucatarie(page).getByRole('button', { name: 'Bon de test' }).click();
+  await tipar.sosit;
+  await expect(butoaneTest(page)).toHaveText(['Se tipărește…', 'Se tipărește…']);
+  await expect(butoaneTest(page).nth(0)).toBeDisabled();
+  await expect(butoaneTest(page).nth(1)).toBeDisabled();
+  await expect(mesaj(page)).toHaveCount(0);
+  const { laAfisare, laTrimitere } = await page.evaluate(() => {
+    const w = window as unknown as Record<string, number>;
+    return { laAfisare: w.laAfisare, laTrimitere: w.laTrimitere };
+  });
+  // The frame holding the change was drawn, and the next one begun, before the call left.
+  expect(laTrimitere).toBeGreaterThanOrEqual(laAfisare + 2);
+
+  // The fields and the save stay usable meanwhile.
+  await casa(page).locator('input').fill('/srv/bonuri');
+  await page.getByRole('button', { name: 'Salvează toate setările' }).click();
+  await expect(mesaj(page)).toHaveText('Setările au fost salvate.');
+  expect(await setari(gazda)).toContainEqual({ cheie: 'folder_bon_fiscal', valoare: '/srv/bonuri' });
+
+  tipar.elibereaza();
+  await imprimanta.urmatorulBon();
+  await expect(mesaj(page)).toHaveText(TRIMIS);
+  await expect(butoaneTest(page)).toHaveText(['Bon de test', 'Bon de test']);
+  await expect(butoaneTest(page).nth(0)).toBeEnabled();
+});
+
+test('an empty address is refused; an invalid address and a refusing printer show the host\'s text', async ({
+  page,
+  gazda,
+}) => {
+  const inchis = await portInchis();
+  const textHost = (adresa: string) =>
+    gazda.invoke('tipareste_raw', { adresa, date: [0] }).then(
+      () => 'trimis',
+      (e: Error) => e.message,
+    );
+  await deschideAdministrare(page, gazda);
+  await alegeTab(page, 'Setări');
+  const trimise: string[] = [];
+  page.on('request', (r) => {
+    if (r.url().endsWith('/invoke') && comanda(r).cmd === 'tipareste_raw') trimise.push(String(comanda(r).args.adresa));
+  });
+
+  await bucatarie(page).getByRole('button', { name: 'Bon de test' }).click();
+  await expect(mesaj(page)).toHaveText('Completează adresa imprimantei întâi.');
+  await note(page).locator('input').fill('  \t ');
+  await note(page).getByRole('button', { name: 'Bon de test' }).click();
+  await expect(mesaj(page)).toHaveText('Completează adresa imprimantei întâi.');
+  expect(trimise).toEqual([]);
+
+  for (const adresa of ['imprimanta-bar', inchis]) {
+    const asteptat = await textHost(adresa);
+    expect(asteptat).not.toBe('trimis');
+    await note(page).locator('input').fill(adresa);
+    await note(page).getByRole('button', { name: 'Bon de test' }).click();
+    await expect(mesaj(page)).toHaveText(asteptat);
+    await expect(butoaneTest(page)).toHaveText(['Bon de test', 'Bon de test']);
+  }
+  expect(trimise).toEqual(['imprimanta-bar', inchis]);
+});

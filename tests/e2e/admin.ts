@@ -1,0 +1,42 @@
+// Steps the administration tests share: opening the screen on its first tab, choosing a tab,
+// finding a list row by name, and the form's fields by their labels.
+import { expect, type Page } from '@playwright/test';
+import { deschidePagina } from './fixtures';
+import type { GazdaTest } from './gazda';
+
+// Opens the screen from the map and waits until the products and their categories are shown.
+export async function deschideAdministrare(page: Page, gazda: GazdaTest): Promise<void> {
+  await deschidePagina(page, gazda);
+  await page.getByRole('button', { name: '⚙ Administrare' }).click();
+  await expect(page.locator('.admin-ecran h1')).toHaveText('Administrare');
+  await expect(page.locator('.admin-rand').first()).toBeVisible();
+  await expect(page.locator('.admin-rand .rand-detaliu').first()).not.toHaveText('?');
+}
+
+// Chooses a tab and waits for its first list row (the settings tab: its first section).
+export async function alegeTab(page: Page, eticheta: 'Produse' | 'Categorii' | 'Mese' | 'Setări'): Promise<void> {
+  await page.locator('.admin-taburi button', { hasText: eticheta }).click();
+  await expect(page.locator('.admin-taburi .tab-activ')).toHaveText(eticheta);
+  await expect(page.locator(eticheta === 'Setări' ? '.admin-form' : '.admin-rand').first()).toBeVisible();
+}
+
+export function rand(page: Page, nume: string) {
+  return page.locator('.admin-rand', { has: page.locator('.rand-nume', { hasText: new RegExp(`^${nume}$`) }) });
+}
+
+// The control of the field whose label text starts with `eticheta`.
+export const camp = (page: Page, eticheta: string) =>
+  page
+    .locator('.admin-form label', { hasText: new RegExp('^' + eticheta.replace(/[.*+?^${}()|[\]\\]/g, '\\$&')) })
+    .locator('input, select');
+
+export const mesaj = (page: Page) => page.locator('.form-eroare');
+
+// Taps "Salvează" and waits until the saved form has closed: the row is stored by then.
+export async function salveaza(page: Page): Promise<void> {
+  await page.locator('.btn-salveaza').click();
+  await expect(page.locator('.admin-form')).toHaveCount(0);
+}
+
+// The names of the list's rows, top to bottom.
+export const numeRanduri = (page: Page) => page.locator('.admin-rand .rand-nume').allInnerTexts();
