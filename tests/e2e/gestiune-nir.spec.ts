@@ -57,8 +57,8 @@ test('the form: number, supplier, one row offering the active ingredients; "+ R�
   await expect(page.locator('.form-butoane button')).toHaveText(['+ Rând nou', 'Salvează NIR']);
 });
 
-test('the checks in order; a refused receipt stores nothing, not even its valid rows', async ({ page, gazda }) => {
-  await ingrediente(gazda, ['Faina', 'kg', 5], ['Lapte', 'l', 0]);
+test('the number is checked first, then the supplier, both trimmed', async ({ page, gazda }) => {
+  await ingrediente(gazda, ['Faina', 'kg', 5]);
   await deschideNir(page, gazda);
   await salveaza(page).click();
   await expect(mesaj(page)).toHaveText('Numărul NIR / facturii e obligatoriu.');
@@ -70,35 +70,46 @@ test('the checks in order; a refused receipt stores nothing, not even its valid 
   await page.getByLabel('Furnizor').fill('  ');
   await salveaza(page).click();
   await expect(mesaj(page)).toHaveText('Furnizorul e obligatoriu.');
-  await page.getByLabel('Furnizor').fill('Metro');
+});
 
-  // Each case sets rows 0 and 1; a message other than the one before shows it was checked anew.
-  const cazuri: [string, [string | null, string, string], [string | null, string, string]][] = [
-    ['Adaugă cel puțin un rând.', [null, '', ''], [null, ' ', '']],
-    [VERIFICA, [null, '2', ''], [null, '', '']],
-    ['Adaugă cel puțin un rând.', [null, '', '12,50'], [null, '', '']],
-    [VERIFICA, ['Faina (kg)', '', ''], [null, '', '']],
-    ['Adaugă cel puțin un rând.', [null, '', ''], [null, '', '3']],
-    [VERIFICA, ['Faina (kg)', '0', ''], [null, '', '']],
-    ['Adaugă cel puțin un rând.', [null, '', ''], [null, '', '']],
-    [VERIFICA, ['Faina (kg)', '1', '12,345'], [null, '', '']],
-    ['Adaugă cel puțin un rând.', [null, '', ''], [null, '', '']],
-    [VERIFICA, ['Faina (kg)', '1', '-5'], [null, '', '']],
-    ['Adaugă cel puțin un rând.', [null, '', ''], [null, '', '']],
-    [VERIFICA, ['Faina (kg)', '1e400', ''], [null, '', '']],
-    ['Adaugă cel puțin un rând.', [null, '', ''], [null, '', '']],
-    [VERIFICA, ['Faina (kg)', '2', '4,50'], ['Lapte (l)', 'abc', '']],
+test('rows left empty are skipped; a row lacking what it needs refuses the whole receipt', async ({ page, gazda }) => {
+  await ingrediente(gazda, ['Faina', 'kg', 5], ['Lapte', 'l', 0]);
+  await deschideNir(page, gazda);
+  await page.getByLabel('Nr. NIR / factură').fill('F-102');
+  await page.getByLabel('Furnizor').fill('Metro');
+  const cazuri: [string, string | null, string, string][] = [
+    ['Adaugă cel puțin un rând.', null, ' ', ''],
+    ['Adaugă cel puțin un rând.', null, '', '12,50'],
+    [VERIFICA, null, '2', ''],
+    [VERIFICA, 'Faina (kg)', '', ''],
+    [VERIFICA, 'Faina (kg)', '0', ''],
+    [VERIFICA, 'Faina (kg)', 'abc', ''],
+    [VERIFICA, 'Faina (kg)', '1e400', ''],
+    [VERIFICA, 'Faina (kg)', '1', '12,345'],
+    [VERIFICA, 'Faina (kg)', '1', '-5'],
   ];
-  for (const [asteptat, unu, doi] of cazuri) {
-    await rand(page, 0, ...unu);
-    await rand(page, 1, ...doi);
+  for (const [asteptat, ...camp] of cazuri) {
+    await rand(page, 0, ...camp);
     await salveaza(page).click();
     await expect(mesaj(page)).toHaveText(asteptat);
   }
+  // A valid row, then an invalid one: nothing is stored, and the form keeps what it holds.
+  await rand(page, 0, 'Faina (kg)', '2', '4,50');
+  await rand(page, 1, 'Lapte (l)', '-1');
+  await salveaza(page).click();
+  await expect(mesaj(page)).toHaveText(VERIFICA);
   await expect(randuri(page).nth(0).getByLabel('Cantitate')).toHaveValue('2');
-  expect(await niruri(gazda)).toEqual([]);
-  expect(await miscari(gazda)).toEqual([]);
-  expect((await stocuri(gazda)).map((s) => s.stoc)).toEqual([5, 0]);
+
+  // Writes are stored in tap order: once this receipt is, any refused one would be too.
+  await rand(page, 1, 'Lapte (l)', '1');
+  await salveaza(page).click();
+  await expect(mesaj(page)).toHaveText(SALVAT);
+  expect(await niruri(gazda)).toEqual([{ numar: 'F-102', furnizor: 'Metro' }]);
+  expect(await liniiNir(gazda)).toEqual([
+    { nume: 'Faina', cantitate: 2, pret_unitar_bani: 450 },
+    { nume: 'Lapte', cantitate: 1, pret_unitar_bani: 0 },
+  ]);
+  expect((await stocuri(gazda)).map((s) => s.stoc)).toEqual([7, 1]);
 });
 
 test('a stored receipt: two rows of one ingredient add both, prices in bani, then the form is reset', async ({ page, gazda }) => {
@@ -159,4 +170,21 @@ test('a double tap on "Salvează NIR" stores the receipt once', async ({ page, g
   expect(await niruri(gazda)).toEqual([{ numar: '17', furnizor: 'Metro' }]);
   expect(await stocuri(gazda)).toMatchObject([{ nume: 'Faina', stoc: 9 }]);
   expect(await miscari(gazda)).toHaveLength(1);
+});
+
+test('a receipt still storing when another tab is chosen is stored; that tab shows its stock', async ({ page, gazda }) => {
+  await ingrediente(gazda, ['Faina', 'kg', 5]);
+  await deschideNir(page, gazda);
+  await page.getByLabel('Nr. NIR / factură').fill('18');
+  await page.getByLabel('Furnizor').fill('Metro');
+  await rand(page, 0, 'Faina (kg)', '4');
+  const tinut = await tineComanda(page, 'plugin:sql|execute', 'INSERT INTO niruri');
+  await salveaza(page).click();
+  await tinut.sosit;
+  await alegeTab(page, 'Stoc');
+  tinut.elibereaza();
+  await expect(page.locator('.admin-rand .rand-detaliu')).toHaveText('9.000 kg');
+  await alegeTab(page, 'NIR');
+  await expect(mesaj(page)).toHaveCount(0);
+  expect(await niruri(gazda)).toEqual([{ numar: '18', furnizor: 'Metro' }]);
 });

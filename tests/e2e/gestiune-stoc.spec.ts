@@ -207,3 +207,23 @@ test('writes go out in tap order: a deactivation tapped while an adjustment wait
   expect(scrieri).toEqual(['UPDATE ingrediente', 'INSERT INTO miscari_stoc', 'UPDATE ingrediente']);
   expect(trimise.findIndex((q) => q.includes('SET activ'))).toBeGreaterThan(trimise.findIndex((q) => q.includes('miscari_stoc')));
 });
+
+test('a failing adjustment shows nothing and keeps its form; the next tap stores', async ({ page, gazda }) => {
+  await ingrediente(gazda, ['Faina', 'kg', 10]);
+  await gazda.executa(
+    "CREATE TRIGGER stoc_oprit BEFORE UPDATE OF stoc ON ingrediente BEGIN SELECT RAISE(ABORT, 'stoc oprit'); END",
+  );
+  await deschideGestiune(page, gazda);
+  const esuat = page.waitForResponse(async (r) => r.url().endsWith('/invoke') && (await r.text()).includes('stoc oprit'));
+  const form = await ajusteaza(page, 'Faina', '-2');
+  await esuat;
+  await expect(form.locator('input')).toHaveValue('-2');
+  await expect(page.locator('.form-eroare')).toHaveCount(0);
+
+  // The same form, still open with its text, takes the tap again once the write can succeed.
+  await gazda.executa('DROP TRIGGER stoc_oprit');
+  await form.getByRole('button', { name: 'Aplică' }).click();
+  await expect(form).toHaveCount(0);
+  await expect(rand(page, 'Faina').locator('.rand-detaliu')).toHaveText('8.000 kg');
+  expect(await miscari(gazda)).toEqual([{ nume: 'Faina', tip: 'ajustare', cantitate: -2, referinta: REFERINTA }]);
+});
