@@ -5,6 +5,7 @@ import { alegeTab, deschideGestiune, exact, rand } from './gestiune';
 import { adauga, comenzi, deschideMasa } from './pos';
 
 test('a recipe set here is deducted when an order is charged, and shows in stock and journal', async ({ page, gazda }) => {
+  test.slow(); // many steps: three times the usual ceiling
   await deschideGestiune(page, gazda);
   await page.getByRole('button', { name: '+ Adaugă ingredient' }).click();
   await page.getByLabel('Denumire').fill('Mozzarella');

@@ -7,6 +7,7 @@ import { alegeTab, deschideGestiune, idProdus, ingrediente } from './gestiune';
 const DOSAR = join(__dirname, '..', '..', 'build', 'screenshots');
 
 test('the four tabs of the stock screen at 1280x800', async ({ page, gazda }) => {
+  test.slow(); // many steps: three times the usual ceiling
   await page.setViewportSize({ width: 1280, height: 800 });
   const ids = await ingrediente(
     gazda,

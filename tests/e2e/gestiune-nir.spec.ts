@@ -73,6 +73,7 @@ test('the number is checked first, then the supplier, both trimmed', async ({ pa
 });
 
 test('rows left empty are skipped; a row lacking what it needs refuses the whole receipt', async ({ page, gazda }) => {
+  test.slow(); // many steps: three times the usual ceiling
   await ingrediente(gazda, ['Faina', 'kg', 5], ['Lapte', 'l', 0]);
   await deschideNir(page, gazda);
   await page.getByLabel('Nr. NIR / factură').fill('F-102');
@@ -113,6 +114,7 @@ test('rows left empty are skipped; a row lacking what it needs refuses the whole
 });
 
 test('a stored receipt: two rows of one ingredient add both, prices in bani, then the form is reset', async ({ page, gazda }) => {
+  test.slow(); // many steps: three times the usual ceiling
   await ingrediente(gazda, ['Faina', 'kg', 5], ['Lapte', 'l', -1]);
   await deschideNir(page, gazda);
   await page.getByLabel('Nr. NIR / factură').fill('  F-102 ');
@@ -154,13 +156,19 @@ test('a stored receipt: two rows of one ingredient add both, prices in bani, the
   await expect(page.getByLabel('Furnizor')).toHaveValue('');
 });
 
-test('a double tap on "Salvează NIR" stores the receipt once', async ({ page, gazda }) => {
+// Receipt `numar` from Metro for 4 kg of flour (5 kg in stock), ready to store; its storing is
+// held until the test lets it go.
+async function nirTinut(page: Page, gazda: GazdaTest, numar: string) {
   await ingrediente(gazda, ['Faina', 'kg', 5]);
   await deschideNir(page, gazda);
-  await page.getByLabel('Nr. NIR / factură').fill('17');
+  await page.getByLabel('Nr. NIR / factură').fill(numar);
   await page.getByLabel('Furnizor').fill('Metro');
   await rand(page, 0, 'Faina (kg)', '4');
-  const tinut = await tineComanda(page, 'plugin:sql|execute', 'INSERT INTO niruri');
+  return tineComanda(page, 'plugin:sql|execute', 'INSERT INTO niruri');
+}
+
+test('a double tap on "Salvează NIR" stores the receipt once', async ({ page, gazda }) => {
+  const tinut = await nirTinut(page, gazda, '17');
   await salveaza(page).dblclick();
   await tinut.sosit;
   await salveaza(page).click();
@@ -173,12 +181,7 @@ test('a double tap on "Salvează NIR" stores the receipt once', async ({ page, g
 });
 
 test('a receipt still storing when another tab is chosen is stored; that tab shows its stock', async ({ page, gazda }) => {
-  await ingrediente(gazda, ['Faina', 'kg', 5]);
-  await deschideNir(page, gazda);
-  await page.getByLabel('Nr. NIR / factură').fill('18');
-  await page.getByLabel('Furnizor').fill('Metro');
-  await rand(page, 0, 'Faina (kg)', '4');
-  const tinut = await tineComanda(page, 'plugin:sql|execute', 'INSERT INTO niruri');
+  const tinut = await nirTinut(page, gazda, '18');
   await salveaza(page).click();
   await tinut.sosit;
   await alegeTab(page, 'Stoc');

@@ -60,6 +60,7 @@ test('the choices: active products, active ingredients with their unit; the list
 });
 
 test('with nothing chosen "Adaugă în rețetă" does nothing; a quantity of 0 or less, or no number, is refused', async ({ page, gazda }) => {
+  test.slow(); // many steps: three times the usual ceiling
   await ingrediente(gazda, ['Faina', 'kg', 0]);
   const trimise = inregistreazaSql(page);
   await deschideRetete(page, gazda);
@@ -81,6 +82,7 @@ test('with nothing chosen "Adaugă în rețetă" does nothing; a quantity of 0 o
 });
 
 test('0,250 is added as 0.25, replaced by 0,3 and removed with "Scoate"', async ({ page, gazda }) => {
+  test.slow(); // many steps: three times the usual ceiling
   await ingrediente(gazda, ['Faina', 'kg', 0], ['Branza', 'kg', 0]);
   const pizza = await idProdus(gazda, 'Pizza Margherita');
   await deschideRetete(page, gazda);

@@ -46,6 +46,7 @@ test('the screen opens on "Stoc" every time; a tab is built afresh when chosen, 
 });
 
 test('adjustments of 2,5, -1,2 and 2,5abc are applied, each with its movement', async ({ page, gazda }) => {
+  test.slow(); // many steps: three times the usual ceiling
   await ingrediente(gazda, ['Faina', 'kg', 10]);
   await deschideGestiune(page, gazda);
   const detaliu = rand(page, 'Faina').locator('.rand-detaliu');
@@ -72,6 +73,7 @@ test('adjustments of 2,5, -1,2 and 2,5abc are applied, each with its movement', 
 });
 
 test('a quantity that is no number, zero or infinite is refused and the form stays open with its text', async ({ page, gazda }) => {
+  test.slow(); // many steps: three times the usual ceiling
   await ingrediente(gazda, ['Faina', 'kg', 10]);
   await deschideGestiune(page, gazda);
   for (const text of ['abc', '', '0', '0,000', '-0', 'Infinity', '-Infinity', '1e400']) {
