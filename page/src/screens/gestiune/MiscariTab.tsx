@@ -1,0 +1,40 @@
+import { useEffect, useState } from 'preact/hooks';
+import { listaMiscari } from '../../data';
+import type { MiscareStoc, TipMiscare } from '../../data';
+import { cantitateTreiZecimale } from '../../format';
+import type { Scrieri } from './Scrieri';
+
+const ETICHETE: Record<TipMiscare, string> = { intrare: 'Intrare', consum: 'Consum', ajustare: 'Ajustare' };
+
+// The journal as it stood when the tab was opened: the latest movements, newest first.
+export function MiscariTab({ scrieri }: { scrieri: Scrieri }) {
+  const [miscari, setMiscari] = useState<MiscareStoc[]>([]);
+
+  useEffect(() => {
+    void scrieri
+      .gata()
+      .then(() => listaMiscari())
+      .then(setMiscari)
+      .catch(() => {});
+  }, []);
+
+  return (
+    <div class="admin-tab">
+      <div class="admin-lista">
+        {miscari.length === 0 && <p class="setari-explicatie">Nicio mișcare de stoc încă.</p>}
+        {miscari.map((m) => (
+          <div key={m.id} class="admin-rand">
+            <span class="rand-detaliu">{m.data}</span>
+            <span class="rand-nume">{m.nume_ingredient}</span>
+            <span class="rand-detaliu">{ETICHETE[m.tip]}</span>
+            <span class={m.cantitate < 0 ? 'rand-suma stoc-negativ' : 'rand-suma'}>
+              {m.cantitate > 0 ? '+' : ''}
+              {cantitateTreiZecimale(m.cantitate)} {m.um}
+            </span>
+            <span class="rand-detaliu">{m.referinta}</span>
+          </div>
+        ))}
+      </div>
+    </div>
+  );
+}

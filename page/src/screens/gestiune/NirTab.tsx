@@ -1,0 +1,99 @@
+import { useEffect, useState } from 'preact/hooks';
+import { listaIngrediente, salveazaNir } from '../../data';
+import type { Ingredient } from '../../data';
+import { AlegeIngredient } from './AlegeIngredient';
+import { liniiNir, randNirGol, type RandNir } from './randuriNir';
+import type { Scrieri } from './Scrieri';
+
+// A goods receipt: its number, its supplier and rows of ingredient, quantity and unit price.
+// Rows are only added; a row left empty is skipped when the receipt is stored.
+export function NirTab({ scrieri }: { scrieri: Scrieri }) {
+  const [ingrediente, setIngrediente] = useState<Ingredient[]>([]);
+  const [numar, setNumar] = useState('');
+  const [furnizor, setFurnizor] = useState('');
+  const [randuri, setRanduri] = useState<RandNir[]>([randNirGol]);
+  const [mesaj, setMesaj] = useState<string | null>(null);
+
+  useEffect(() => {
+    void scrieri
+      .gata()
+      .then(() => listaIngrediente())
+      .then((toate) => setIngrediente(toate.filter((i) => i.activ === 1)))
+      .catch(() => {});
+  }, []);
+
+  function schimbaRand(index: number, schimbare: Partial<RandNir>) {
+    setRanduri((rs) => rs.map((r, i) => (i === index ? { ...r, ...schimbare } : r)));
+  }
+
+  function inregistreazaNir() {
+    const nr = numar.trim();
+    const furn = furnizor.trim();
+    if (nr === '') return setMesaj('Numărul NIR / facturii e obligatoriu.');
+    if (furn === '') return setMesaj('Furnizorul e obligatoriu.');
+    const linii = liniiNir(randuri);
+    if (linii === null) return setMesaj('Verifică rândurile: ingredient, cantitate pozitivă și preț valid.');
+    if (linii.length === 0) return setMesaj('Adaugă cel puțin un rând.');
+    scrieri.scrie('nir', async () => {
+      await salveazaNir(nr, furn, linii);
+      setNumar('');
+      setFurnizor('');
+      setRanduri([randNirGol]);
+      setMesaj('NIR salvat — stocurile au fost actualizate.');
+    });
+  }
+
+  return (
+    <div class="admin-tab">
+      <div class="admin-form">
+        <h3>Recepție marfă (NIR)</h3>
+        {mesaj !== null && <p class="form-eroare">{mesaj}</p>}
+        <div class="form-randuri">
+          <label>
+            Nr. NIR / factură
+            <input type="text" value={numar} onInput={(e) => setNumar(e.currentTarget.value)} />
+          </label>
+          <label>
+            Furnizor
+            <input type="text" value={furnizor} onInput={(e) => setFurnizor(e.currentTarget.value)} />
+          </label>
+        </div>
+        {randuri.map((r, i) => (
+          <div key={i} class="form-randuri" style={{ marginTop: 10 }}>
+            <AlegeIngredient
+              ingrediente={ingrediente}
+              ales={r.ingredient_id}
+              onAlege={(id) => schimbaRand(i, { ingredient_id: id })}
+            />
+            <label>
+              Cantitate
+              <input
+                type="text"
+                inputMode="decimal"
+                value={r.cantitate}
+                onInput={(e) => schimbaRand(i, { cantitate: e.currentTarget.value })}
+              />
+            </label>
+            <label>
+              Preț unitar (lei, opțional)
+              <input
+                type="text"
+                inputMode="decimal"
+                value={r.pret}
+                onInput={(e) => schimbaRand(i, { pret: e.currentTarget.value })}
+              />
+            </label>
+          </div>
+        ))}
+        <div class="form-butoane">
+          <button class="btn-renunta" onClick={() => setRanduri((rs) => [...rs, randNirGol])}>
+            + Rând nou
+          </button>
+          <button class="btn-salveaza" onClick={inregistreazaNir}>
+            Salvează NIR
+          </button>
+        </div>
+      </div>
+    </div>
+  );
+}

@@ -1,0 +1,85 @@
+import { describe, expect, test } from 'vitest';
+import { Scrieri } from './Scrieri';
+
+// A write that ends only when the test lets it.
+function tinuta(jurnal: string[], nume: string) {
+  let elibereaza!: () => void;
+  let esueaza!: () => void;
+  const poarta = new Promise<void>((ok, nu) => {
+    elibereaza = ok;
+    esueaza = () => nu(new Error(nume));
+  });
+  const lucru = async () => {
+    jurnal.push(`${nume} pornit`);
+    await poarta;
+    jurnal.push(`${nume} gata`);
+  };
+  return { lucru, elibereaza, esueaza };
+}
+
+describe('the writes of a screen', () => {
+  test('run one after another in the order they were queued', async () => {
+    const jurnal: string[] = [];
+    const s = new Scrieri();
+    const a = tinuta(jurnal, 'a');
+    const b = tinuta(jurnal, 'b');
+    s.scrie('a', a.lucru);
+    s.scrie('b', b.lucru);
+    b.elibereaza();
+    await Promise.resolve();
+    expect(jurnal).toEqual(['a pornit']);
+    a.elibereaza();
+    await s.gata();
+    expect(jurnal).toEqual(['a pornit', 'a gata', 'b pornit', 'b gata']);
+  });
+
+  test('a key still waiting or running takes no second write; once ended, it takes one again', async () => {
+    const jurnal: string[] = [];
+    const s = new Scrieri();
+    const a = tinuta(jurnal, 'a');
+    const b = tinuta(jurnal, 'b');
+    expect(s.scrie('a', a.lucru)).toBe(true);
+    expect(s.scrie('b', b.lucru)).toBe(true);
+    expect(s.scrie('a', a.lucru)).toBe(false); // running
+    expect(s.scrie('b', b.lucru)).toBe(false); // waiting
+    a.elibereaza();
+    b.elibereaza();
+    await s.gata();
+    expect(jurnal).toEqual(['a pornit', 'a gata', 'b pornit', 'b gata']);
+    expect(s.scrie('a', async () => void jurnal.push('a din nou'))).toBe(true);
+    await s.gata();
+    expect(jurnal.at(-1)).toBe('a din nou');
+  });
+
+  test('a failed write ends only its own action and frees its key', async () => {
+    const jurnal: string[] = [];
+    const s = new Scrieri();
+    const a = tinuta(jurnal, 'a');
+    s.scrie('a', a.lucru);
+    s.scrie('sincron', () => {
+      throw new Error('fara promisiune');
+    });
+    s.scrie('b', async () => void jurnal.push('b'));
+    a.esueaza();
+    await s.gata();
+    expect(jurnal).toEqual(['a pornit', 'b']);
+    expect(s.scrie('a', async () => {})).toBe(true);
+    expect(s.scrie('sincron', async () => {})).toBe(true);
+  });
+
+  test('gata waits for every write queued before it, not for later ones', async () => {
+    const jurnal: string[] = [];
+    const s = new Scrieri();
+    const a = tinuta(jurnal, 'a');
+    const b = tinuta(jurnal, 'b');
+    s.scrie('a', a.lucru);
+    const dupaA = s.gata().then(() => jurnal.push('citire'));
+    s.scrie('b', b.lucru);
+    a.elibereaza();
+    await dupaA;
+    expect(jurnal.slice(0, 3)).toEqual(['a pornit', 'a gata', 'citire']);
+    expect(jurnal).not.toContain('b gata');
+    b.elibereaza();
+    await s.gata();
+  });
+});

@@ -1,0 +1,132 @@
+import { useEffect, useState } from 'preact/hooks';
+import { activeazaIngredient, ajusteazaStoc, listaIngrediente, salveazaIngredient } from '../../data';
+import type { Ingredient } from '../../data';
+import { cantitateTreiZecimale, citesteCantitate } from '../../format';
+import { FormularAjustare } from './FormularAjustare';
+import { FormularIngredient } from './FormularIngredient';
+import type { Scrieri } from './Scrieri';
+
+// Each opening of a form gets its own number: a write ends by closing the form it came from,
+// never one opened after its tap.
+let deschideri = 0;
+
+interface FormIngredient {
+  nr: number;
+  id?: number;
+  nume: string;
+  um: string;
+}
+
+interface FormAjustare {
+  nr: number;
+  ingredient: Ingredient;
+}
+
+const CANTITATE_INVALIDA = 'Cantitate invalidă. Folosește + pentru plus de stoc, - pentru scădere.';
+
+// The ingredients with their stock, the ingredient form and the adjustment form, which are
+// independent: both can be open at once.
+export function StocTab({ scrieri }: { scrieri: Scrieri }) {
+  const [ingrediente, setIngrediente] = useState<Ingredient[]>([]);
+  const [formIngredient, setFormIngredient] = useState<FormIngredient | null>(null);
+  const [formAjustare, setFormAjustare] = useState<FormAjustare | null>(null);
+  const [mesaj, setMesaj] = useState<string | null>(null);
+
+  const reincarca = async () => setIngrediente(await listaIngrediente());
+
+  useEffect(() => {
+    void scrieri
+      .gata()
+      .then(reincarca)
+      .catch(() => {});
+  }, []);
+
+  function deschideIngredient(form: Omit<FormIngredient, 'nr'>) {
+    setMesaj(null);
+    setFormIngredient({ nr: ++deschideri, ...form });
+  }
+
+  function deschideAjustare(ingredient: Ingredient) {
+    setMesaj(null);
+    setFormAjustare({ nr: ++deschideri, ingredient });
+  }
+
+  function salveazaFormular(form: FormIngredient, numeScris: string, umScris: string) {
+    const nume = numeScris.trim();
+    const um = umScris.trim();
+    if (nume === '') return setMesaj('Numele ingredientului e obligatoriu.');
+    if (um === '') return setMesaj('Unitatea de măsură e obligatorie (kg, l, buc).');
+    scrieri.scrie(`ingredient ${form.nr}`, async () => {
+      await salveazaIngredient({ nume, um }, form.id);
+      setFormIngredient((f) => (f?.nr === form.nr ? null : f));
+      setMesaj(null);
+      await reincarca();
+    });
+  }
+
+  function aplicaAjustare(form: FormAjustare, text: string) {
+    const cantitate = citesteCantitate(text);
+    if (cantitate === null || cantitate === 0) return setMesaj(CANTITATE_INVALIDA);
+    scrieri.scrie(`ajustare ${form.nr}`, async () => {
+      await ajusteazaStoc(form.ingredient.id, cantitate, 'ajustare manuala (inventar)');
+      setFormAjustare((f) => (f?.nr === form.nr ? null : f));
+      setMesaj(null);
+      await reincarca();
+    });
+  }
+
+  function comutaActiv(ing: Ingredient) {
+    scrieri.scrie(`activ ${ing.id}`, async () => {
+      await activeazaIngredient(ing.id, ing.activ === 0);
+      await reincarca();
+    });
+  }
+
+  return (
+    <div class="admin-tab">
+      <div class="admin-actiuni">
+        <button class="btn-adauga" onClick={() => deschideIngredient({ nume: '', um: 'kg' })}>
+          + Adaugă ingredient
+        </button>
+      </div>
+      {mesaj !== null && <p class="form-eroare">{mesaj}</p>}
+      {formIngredient && (
+        <FormularIngredient
+          key={formIngredient.nr}
+          nou={formIngredient.id === undefined}
+          nume={formIngredient.nume}
+          um={formIngredient.um}
+          onSalveaza={(nume, um) => salveazaFormular(formIngredient, nume, um)}
+          onRenunta={() => setFormIngredient(null)}
+        />
+      )}
+      {formAjustare && (
+        <FormularAjustare
+          key={formAjustare.nr}
+          ingredient={formAjustare.ingredient}
+          onAplica={(text) => aplicaAjustare(formAjustare, text)}
+          onRenunta={() => setFormAjustare(null)}
+        />
+      )}
+      <div class="admin-lista">
+        {ingrediente.map((ing) => (
+          <div key={ing.id} class={ing.activ === 0 ? 'admin-rand rand-inactiv' : 'admin-rand'}>
+            <span class="rand-nume">{ing.nume}</span>
+            <span class={ing.stoc < 0 ? 'rand-detaliu stoc-negativ' : 'rand-detaliu'}>
+              {cantitateTreiZecimale(ing.stoc)} {ing.um}
+            </span>
+            <button class="btn-mic" onClick={() => deschideAjustare(ing)}>
+              Ajustează
+            </button>
+            <button class="btn-mic" onClick={() => deschideIngredient({ id: ing.id, nume: ing.nume, um: ing.um })}>
+              Editează
+            </button>
+            <button class="btn-mic btn-mic-secundar" onClick={() => comutaActiv(ing)}>
+              {ing.activ === 1 ? 'Dezactivează' : 'Activează'}
+            </button>
+          </div>
+        ))}
+      </div>
+    </div>
+  );
+}
