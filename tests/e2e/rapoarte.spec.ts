@@ -7,8 +7,6 @@ import { test, expect, deschidePagina, type GazdaTest } from './fixtures';
 import { adauga, comanda, deschideMasa } from './pos';
 
 const DOSAR = join(__dirname, '..', '..', 'build', 'screenshots');
-// The date fields as a Romanian machine writes them.
-test.use({ locale: 'ro-RO' });
 const ETICHETE = ['Vânzări totale', 'Note încasate', 'Numerar', 'Card'];
 const NIMIC = 'Nicio vânzare în intervalul ales.';
 
