@@ -1,13 +1,15 @@
 // The sales report over 100,000 closed orders: its two queries, as page/src/data/rapoarte.ts
-// sends them through the dispatcher to plugin:sql|select, for one month and for the whole year.
-// The screen starts both at once and shows the report when both have answered: that wall time is
-// the figure with the budget; each query alone shows which one it is spent on.
+// sends them through the dispatcher to plugin:sql|select, for one day, one month and the whole
+// year, first without the report indexes, then with them as the page creates them. The screen
+// starts both at once and shows the report when both have answered: that wall time is the
+// figure with the budget, as a ratio of the two taken in the same run.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <map>
 #include <random>
 #include <vector>
 
@@ -185,46 +187,81 @@ BancRaport& banc_raport() {
 }
 
 struct Interval {
+    const char* nume;
     const char* dela;
     const char* pana_la;
+    const char* buget;
 };
-constexpr Interval LUNA{"2024-06-01", "2024-06-30"};
-constexpr Interval AN{"2024-01-01", "2024-12-31"};
+// A Friday in June: one of the busier days.
+constexpr Interval INTERVALE[] = {
+    {"zi", "2024-06-14", "2024-06-14", "budget >= 50x and <= 10 ms"},
+    {"luna", "2024-06-01", "2024-06-30", "budget >= 3x"},
+    {"an", "2024-01-01", "2024-12-31", "budget >= 1x"},
+};
 
-enum class Interogari { sumar, pe_produs, amandoua };
+// The report indexes exactly as the page creates them once the database is loaded; without
+// them, as in a file no page has loaded yet.
+const std::string INDEXURI[] = {banc::sql_din_pagina("baza.ts", "SQL_INDEX_ZI_INCHIDERE"),
+                                banc::sql_din_pagina("baza.ts", "SQL_INDEX_LINII_VANZARI")};
 
-void Raport(benchmark::State& state, Interogari care, Interval interval) {
+void cu_indexurile(BancRaport& b, bool cu) {
+    Sqlite s(b.banc.fisier());
+    for (const std::string& index : INDEXURI) {
+        const std::string_view dupa = "IF NOT EXISTS ";
+        const std::size_t i = index.find(dupa) + dupa.size();
+        const std::string nume = index.substr(i, index.find_first_of(" \n", i) - i);
+        s.exec(cu ? index.c_str() : ("DROP INDEX IF EXISTS " + nume).c_str());
+    }
+}
+
+// Wall time of one report without the indexes, per interval: the base of the ratio.
+std::map<std::string, double> ms_fara_index;
+
+void Raport(benchmark::State& state, const Interval& interval, bool cu_index) {
     BancRaport& b = banc_raport();
+    cu_indexurile(b, cu_index);
     const json::array valori{interval.dela, interval.pana_la};
     const std::string sumar = banc::cerere_select(SUMAR, valori);
     const std::string pe_produs = banc::cerere_select(PE_PRODUS, valori);
 
     // The whole year holds every order: a sound answer counts all of them.
-    if (std::string_view(interval.dela) == AN.dela &&
+    if (std::string_view(interval.nume) == "an" &&
         b.banc.trimite(sumar).find("\"nr_note\":" + std::to_string(COMENZI)) == std::string::npos) {
         state.SkipWithError("the summary of the year does not count every order");
         return;
     }
+    // Both at once, as the screen starts them; the report shows when both have answered.
+    const auto inceput = std::chrono::steady_clock::now();
     for (auto _ : state) {
-        std::future<std::string> s, p;
-        if (care != Interogari::pe_produs) s = b.banc.porneste(sumar);
-        if (care != Interogari::sumar) p = b.banc.porneste(pe_produs);
-        if (s.valid() && s.get().empty()) state.SkipWithError("the summary failed");
-        if (p.valid() && p.get().empty()) state.SkipWithError("sales per product failed");
+        std::future<std::string> s = b.banc.porneste(sumar), p = b.banc.porneste(pe_produs);
+        if (s.get().empty()) state.SkipWithError("the summary failed");
+        if (p.get().empty()) state.SkipWithError("sales per product failed");
     }
-    char eticheta[128];
-    std::snprintf(eticheta, sizeof eticheta, "%d orders, %zu lines (built in %.0f ms)%s", COMENZI,
-                  b.linii, b.ms_umplere, care == Interogari::amandoua ? "; budget 100 ms" : "");
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inceput)
+            .count() /
+        static_cast<double>(state.iterations());
+    char eticheta[160];
+    if (!cu_index) {
+        ms_fara_index[interval.nume] = ms;
+        std::snprintf(eticheta, sizeof eticheta, "%d orders, %zu lines (built in %.0f ms)", COMENZI,
+                      b.linii, b.ms_umplere);
+    } else if (const auto fara = ms_fara_index.find(interval.nume); fara != ms_fara_index.end()) {
+        std::snprintf(eticheta, sizeof eticheta, "%.1fx faster than without the indexes (%s)",
+                      fara->second / ms, interval.buget);
+    } else {
+        std::snprintf(eticheta, sizeof eticheta, "(%s)", interval.buget);
+    }
     state.SetLabel(eticheta);
 }
 
+// Every figure without the indexes first: they are dropped and built once in a run.
 const bool inregistrate = [] {
-    for (const auto& [nume_interval, interval] : {std::pair{"luna", LUNA}, std::pair{"an", AN}}) {
-        for (const auto& [nume, care] :
-             {std::pair{"sumar", Interogari::sumar}, std::pair{"pe_produs", Interogari::pe_produs},
-              std::pair{"ambele", Interogari::amandoua}}) {
-            const std::string tot = std::string("Raport/") + nume + "_" + nume_interval;
-            benchmark::RegisterBenchmark(tot.c_str(), Raport, care, interval)
+    for (const bool cu_index : {false, true}) {
+        for (const Interval& interval : INTERVALE) {
+            const std::string nume = std::string("Raport/") +
+                                     (cu_index ? "cu_index" : "fara_index") + "/" + interval.nume;
+            benchmark::RegisterBenchmark(nume.c_str(), Raport, interval, cu_index)
                 ->UseRealTime()
                 ->Unit(benchmark::kMillisecond);
         }

@@ -65,32 +65,48 @@ describe('ClientSql', () => {
 });
 
 describe('deschideBaza', () => {
-  test('every call before the first answer loads; none after it', async () => {
+  const incarcare = ['plugin:sql|load', { db: 'sqlite:meruva-pos.db' }];
+  const indexuri = () => apeluri.filter(([cmd]) => cmd === 'plugin:sql|execute').map(([, args]) => args.query);
+
+  test('every call before the first answer loads; the first answer sends the indexes once, and all wait for them', async () => {
     const m = await baza();
     const raspunsuri: (() => void)[] = [];
-    raspunde = (_cmd, args) => new Promise((resolve) => raspunsuri.push(() => resolve(args.db)));
-    const primele = [m.deschideBaza(), m.deschideBaza(), m.deschideBaza()];
+    raspunde = (cmd, args) =>
+      new Promise((resolve) => raspunsuri.push(() => resolve(cmd === 'plugin:sql|load' ? args.db : [0, 0])));
+    let gata = 0;
+    const primele = [m.deschideBaza(), m.deschideBaza(), m.deschideBaza()].map((p) => p.finally(() => gata++));
     await vi.waitFor(() => expect(apeluri).toHaveLength(3));
     expect(m.bazaDate).toBeNull();
-    raspunsuri.forEach((r) => r());
+    raspunsuri.splice(0).forEach((r) => r());
+    // One statement at a time, and nobody gets the client before the last has answered.
+    for (const index of ['idx_comenzi_zi_inchidere', 'idx_linii_vanzari']) {
+      await vi.waitFor(() => expect(raspunsuri).toHaveLength(1));
+      expect(indexuri().at(-1)).toMatch(new RegExp(`^CREATE INDEX IF NOT EXISTS ${index}\\b`));
+      expect(gata).toBe(0);
+      raspunsuri.splice(0).forEach((r) => r());
+    }
     const clienti = await Promise.all(primele);
     expect(clienti.map((c) => c.path)).toEqual(Array(3).fill('sqlite:meruva-pos.db'));
     expect(m.bazaDate?.path).toBe('sqlite:meruva-pos.db');
     expect(await m.deschideBaza()).toBe(m.bazaDate);
-    expect(apeluri.map(([cmd, args]) => [cmd, args])).toEqual(
-      Array(3).fill(['plugin:sql|load', { db: 'sqlite:meruva-pos.db' }]),
-    );
+    expect(apeluri.map(([cmd, args]) => [cmd, args]).slice(0, 3)).toEqual(Array(3).fill(incarcare));
+    expect(apeluri).toHaveLength(5);
   });
 
-  test('a failed load leaves no client, so the next call loads again', async () => {
+  test.each([
+    ['load', 'plugin:sql|load', 'error returned from database: (code: 14) unable to open database file'],
+    ['index', 'plugin:sql|execute', 'error returned from database: (code: 5) database is locked'],
+  ])('a failed %s leaves no client, so the next call loads and indexes again', async (_caz, cadere, text) => {
     const m = await baza();
-    raspunde = () => Promise.reject('error returned from database: (code: 14) unable to open database file');
-    await expect(m.deschideBaza()).rejects.toBe(
-      'error returned from database: (code: 14) unable to open database file',
-    );
+    raspunde = async (cmd, args) => {
+      if (cmd === cadere) throw text;
+      return cmd === 'plugin:sql|load' ? args.db : [0, 0];
+    };
+    await expect(m.deschideBaza()).rejects.toBe(text);
     expect(m.bazaDate).toBeNull();
-    raspunde = async (_cmd, args) => args.db;
+    const inainte = apeluri.length;
+    raspunde = async (cmd, args) => (cmd === 'plugin:sql|load' ? args.db : [0, 0]);
     expect((await m.deschideBaza()).path).toBe('sqlite:meruva-pos.db');
-    expect(apeluri).toHaveLength(2);
+    expect(apeluri.slice(inainte).map(([cmd]) => cmd)).toEqual(['plugin:sql|load', 'plugin:sql|execute', 'plugin:sql|execute']);
   });
 });

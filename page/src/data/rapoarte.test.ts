@@ -1,4 +1,4 @@
-import { describe, expect, test } from 'vitest';
+import { describe, expect, test, vi } from 'vitest';
 import { sumarVanzari, vanzariPeProdus } from './rapoarte';
 import { folosesteGazda } from './testeGazda';
 
@@ -59,5 +59,51 @@ describe('sales between two days', () => {
   ])('%s: zeros and no products', async (_caz, dela, panaLa) => {
     expect(await sumarVanzari(dela, panaLa)).toEqual(ZERO);
     expect(await vanzariPeProdus(dela, panaLa)).toEqual([]);
+  });
+});
+
+describe('the report indexes', () => {
+  const INDEXURI = ['idx_comenzi_zi_inchidere', 'idx_linii_vanzari'];
+  const indexuri = async () =>
+    (await t.gazda.sql<{ name: string }>("SELECT name FROM sqlite_master WHERE type = 'index' AND name IN ($1, $2) ORDER BY name", INDEXURI)).map(
+      (r) => r.name,
+    );
+  // The plan of the statement a report function sent, with its own values.
+  const plan = async (raport: (dela: string, panaLa: string) => Promise<unknown>) => {
+    t.apeluri.length = 0;
+    await raport('2024-05-23', '2024-05-23');
+    const [{ args }] = t.apeluri.filter((a) => a.cmd === 'plugin:sql|select');
+    const randuri = await t.gazda.sql<{ detail: string }>(`EXPLAIN QUERY PLAN ${args.query}`, args.values as unknown[]);
+    return randuri.map((r) => r.detail);
+  };
+
+  test('both reports search the orders by closing day, and the lines of each order by its id', async () => {
+    expect(await plan(sumarVanzari)).toEqual(['SEARCH comenzi USING INDEX idx_comenzi_zi_inchidere (<expr>>? AND <expr><?)']);
+    expect(await plan(vanzariPeProdus)).toEqual(
+      expect.arrayContaining([
+        'SEARCH c USING INDEX idx_comenzi_zi_inchidere (<expr>>? AND <expr><?)',
+        'SEARCH l USING COVERING INDEX idx_linii_vanzari (comanda_id=?)',
+      ]),
+    );
+  });
+
+  test('a database without them gets them on the page\'s first load, once', async () => {
+    for (const index of INDEXURI) await t.gazda.executa(`DROP INDEX ${index}`);
+    expect(await indexuri()).toEqual([]);
+    // A page that has not loaded the database yet.
+    vi.resetModules();
+    const pagina = await import('./rapoarte');
+    await comanda('inchisa', '2024-06-01 12:00:00', 'card', [['Espresso', 900, 2]]);
+    t.apeluri.length = 0;
+    expect(await pagina.sumarVanzari('2024-06-01', '2024-06-01')).toEqual({ total_bani: 1800, nr_note: 1, numerar_bani: 0, card_bani: 1800 });
+    expect(await indexuri()).toEqual(INDEXURI);
+    expect(await pagina.vanzariPeProdus('2024-06-01', '2024-06-01')).toEqual([{ nume_produs: 'Espresso', bucati: 2, suma_bani: 1800 }]);
+    expect(t.apeluri.map((a) => a.cmd)).toEqual([
+      'plugin:sql|load',
+      'plugin:sql|execute',
+      'plugin:sql|execute',
+      'plugin:sql|select',
+      'plugin:sql|select',
+    ]);
   });
 });

@@ -1,10 +1,66 @@
+import { useEffect, useRef, useState } from 'preact/hooks';
+import { sumarVanzari, vanzariPeProdus } from '../data';
+import type { SumarVanzari, VanzareProdus } from '../data';
+import { dataAzi } from '../format';
 import { BaraInapoi } from './BaraInapoi';
+import { CarduriRaport } from './rapoarte/CarduriRaport';
+import { ListaVanzari } from './rapoarte/ListaVanzari';
+import { textEroare } from './textEroare';
 
-// Not built yet: the frame with its way back to the map.
+interface Raport {
+  sumar: SumarVanzari | null;
+  produse: VanzareProdus[];
+}
+
+// The sales of a range of days, both included. Every change of a date loads the report again
+// without waiting for the load before; loads are numbered, and only the answer of the latest
+// one started is shown, so a slow year cannot overwrite the day chosen after it.
 export function RapoarteEcran({ onInapoi }: { onInapoi: () => void }) {
+  const [dela, setDela] = useState(dataAzi);
+  const [panaLa, setPanaLa] = useState(dataAzi);
+  const [raport, setRaport] = useState<Raport>({ sumar: null, produse: [] });
+  const [mesaj, setMesaj] = useState<string | null>(null);
+  const ultimaIncarcare = useRef(0);
+
+  function incarcaRaport() {
+    // A cleared field keeps the report and the message on the screen.
+    if (dela === '' || panaLa === '') return;
+    const incarcare = ++ultimaIncarcare.current;
+    const esteUltima = () => incarcare === ultimaIncarcare.current;
+    Promise.all([sumarVanzari(dela, panaLa), vanzariPeProdus(dela, panaLa)]).then(
+      ([sumar, produse]) => {
+        if (!esteUltima()) return;
+        setRaport({ sumar, produse });
+        setMesaj(null);
+      },
+      (e: unknown) => {
+        if (esteUltima()) setMesaj(textEroare(e));
+      },
+    );
+  }
+
+  useEffect(incarcaRaport, [dela, panaLa]);
+
   return (
     <div class="admin-ecran">
-      <BaraInapoi titlu="Rapoarte" onInapoi={onInapoi} />
+      <BaraInapoi titlu="Rapoarte" onInapoi={onInapoi}>
+        <div class="rapoarte-interval">
+          <label>
+            De la
+            <input type="date" value={dela} onInput={(e) => setDela(e.currentTarget.value)} />
+          </label>
+          <label>
+            Până la
+            <input type="date" value={panaLa} onInput={(e) => setPanaLa(e.currentTarget.value)} />
+          </label>
+        </div>
+      </BaraInapoi>
+      <div class="admin-continut">
+        {mesaj !== null && <p class="form-eroare">{mesaj}</p>}
+        {raport.sumar && <CarduriRaport sumar={raport.sumar} />}
+        <h2 class="rapoarte-subtitlu">Vânzări pe produs</h2>
+        <ListaVanzari produse={raport.produse} />
+      </div>
     </div>
   );
 }

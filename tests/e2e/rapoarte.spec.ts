@@ -1,0 +1,232 @@
+// The sales reports screen against the real host: today's charges, chosen days, a cleared field,
+// a failing query and loads that overlap. A screenshot of a report with sales is kept in
+// build/screenshots/.
+import { join } from 'node:path';
+import type { Page, Request } from '@playwright/test';
+import { test, expect, deschidePagina, type GazdaTest } from './fixtures';
+import { adauga, comanda, deschideMasa } from './pos';
+
+const DOSAR = join(__dirname, '..', '..', 'build', 'screenshots');
+const ETICHETE = ['Vânzări totale', 'Note încasate', 'Numerar', 'Card'];
+const NIMIC = 'Nicio vânzare în intervalul ales.';
+
+// Today in this machine's local time, as the page's date fields give it.
+function azi(): string {
+  const d = new Date();
+  return `${d.getFullYear()}-${String(d.getMonth() + 1).padStart(2, '0')}-${String(d.getDate()).padStart(2, '0')}`;
+}
+
+async function deschideRapoarte(page: Page, gazda: GazdaTest) {
+  await deschidePagina(page, gazda);
+  await expect(page.locator('.masa')).toHaveCount(14);
+  await page.getByRole('button', { name: 'Rapoarte' }).click();
+  await expect(page.locator('.admin-ecran .bara-titlu h1')).toHaveText('Rapoarte');
+}
+
+const campDela = (page: Page) => page.getByLabel('De la');
+const campPanaLa = (page: Page) => page.getByLabel('Până la');
+
+// The four card values, and each product row as "name | pieces | amount".
+async function arataRaport(page: Page, carduri: string[], produse: string[]) {
+  await expect(page.locator('.card-valoare')).toHaveText(carduri);
+  if (produse.length === 0) {
+    await expect(page.locator('.admin-lista')).toHaveText(NIMIC);
+    return;
+  }
+  await expect(page.locator('.admin-lista .admin-rand')).toHaveText(
+    produse.map((p) => new RegExp(`^${p.split(' | ').map((s) => s.replace(/[.*+?^${}()|[\]\\]/g, '\\$&')).join('\\s*')}$`)),
+  );
+}
+
+// Closed orders on chosen days, written in two statements: closing time, payment mode and lines
+// [name, price, quantity].
+async function vanzari(gazda: GazdaTest, note: [string, string, [string, number, number][]][]) {
+  const comenzi = note.map(([inchisaLa, mod, linii], i) => [1000 + i, inchisaLa, mod, linii.reduce((s, [, pret, q]) => s + pret * q, 0)]);
+  const linii = note.flatMap(([, , l], i) => l.map(([nume, pret, q]) => [1000 + i, nume, pret, q]));
+  const locuri = (randuri: unknown[][], forma: (n: (k: number) => string) => string) =>
+    randuri.map((r, i) => forma((k) => `$${i * r.length + k}`)).join(', ');
+  await gazda.executa(
+    `INSERT INTO comenzi (id, masa_id, status, inchisa_la, mod_plata, total_bani) VALUES ${locuri(comenzi, (n) => `(${n(1)}, 1, 'inchisa', ${n(2)}, ${n(3)}, ${n(4)})`)}`,
+    comenzi.flat(),
+  );
+  await gazda.executa(
+    `INSERT INTO comenzi_linii (comanda_id, produs_id, nume_produs, pret_unitar_bani, cota_tva, cantitate) VALUES ${locuri(linii, (n) => `(${n(1)}, 1, ${n(2)}, ${n(3)}, 11, ${n(4)})`)}`,
+    linii.flat(),
+  );
+}
+
+// Around midnight between the 22nd and the 24th of May 2024.
+const TREI_ZILE: [string, string, [string, number, number][]][] = [
+  ['2024-05-22 23:59:59', 'numerar', [['Espresso', 900, 1]]],
+  ['2024-05-23 00:00:00', 'card', [['Papanasi', 2400, 2]]],
+  ['2024-05-23 13:10:00', 'numerar', [['Latte', 1400, 3], ['Papanasi', 2600, 1]]],
+  ['2024-05-24 00:00:00', 'card', [['Cola 0.33l', 1000, 5]]],
+];
+const ZIUA_23 = {
+  carduri: ['116,00 lei', '2', '68,00 lei', '48,00 lei'],
+  produse: ['Papanasi | 3 buc | 74,00 lei', 'Latte | 3 buc | 42,00 lei'],
+};
+const ZIUA_24 = { carduri: ['50,00 lei', '1', '0,00 lei', '50,00 lei'], produse: ['Cola 0.33l | 5 buc | 50,00 lei'] };
+
+async function alegeZilele(page: Page, dela: string, panaLa: string) {
+  await campDela(page).fill(dela);
+  await campPanaLa(page).fill(panaLa);
+}
+
+const esteRaport = (r: Request) => {
+  if (!r.url().endsWith('/invoke')) return false;
+  const { cmd, args } = comanda(r);
+  return cmd === 'plugin:sql|select' && /\bcomenzi\b/.test(String(args.query)) && /date\(/.test(String(args.query));
+};
+
+test('today after a cash and a card charge: the four totals and the products, largest amount first', async ({ page, gazda }) => {
+  test.slow(); // two orders taken tap by tap
+  await deschidePagina(page, gazda);
+  await deschideMasa(page, 'Masa 3');
+  await adauga(page, 'Deserturi', 'Papanasi', 2);
+  await adauga(page, 'Cafea', 'Espresso');
+  await page.getByRole('button', { name: 'Încasează' }).click();
+  await page.getByRole('button', { name: 'Numerar' }).click();
+  await deschideMasa(page, 'Masa 5');
+  await adauga(page, 'Pizza', 'Pizza Quattro Formaggi');
+  await adauga(page, 'Cafea', 'Espresso', 2);
+  await adauga(page, 'Bauturi', 'Vin pahar 150ml');
+  await page.getByRole('button', { name: 'Încasează' }).click();
+  await page.getByRole('button', { name: 'Card' }).click();
+  await expect(page.locator('.masa-ocupata')).toHaveCount(0);
+
+  await page.getByRole('button', { name: 'Rapoarte' }).click();
+  await expect(campDela(page)).toHaveValue(azi());
+  await expect(campPanaLa(page)).toHaveValue(azi());
+  await expect(page.locator('.card-eticheta')).toHaveText(ETICHETE);
+  await arataRaport(
+    page,
+    ['133,00 lei', '2', '57,00 lei', '76,00 lei'],
+    ['Papanasi | 2 buc | 48,00 lei', 'Pizza Quattro Formaggi | 1 buc | 42,00 lei', 'Espresso | 3 buc | 27,00 lei', 'Vin pahar 150ml | 1 buc | 16,00 lei'],
+  );
+  await expect(page.locator('.admin-continut .form-eroare')).toHaveCount(0);
+  await expect(page.locator('.rapoarte-subtitlu')).toHaveText('Vânzări pe produs');
+  await page.screenshot({ path: join(DOSAR, 'reports-1280x800.png') });
+
+  // Back to the map; the next visit opens on today again.
+  await page.getByRole('button', { name: '← Mese' }).click();
+  await expect(page.locator('.mese-ecran')).toBeVisible();
+});
+
+test('a day without sales: zeros, a plain 0 bills, and the empty-list note', async ({ page, gazda }) => {
+  await deschideRapoarte(page, gazda);
+  await expect(page.locator('.card-eticheta')).toHaveText(ETICHETE);
+  await arataRaport(page, ['0,00 lei', '0', '0,00 lei', '0,00 lei'], []);
+  await expect(page.locator('.form-eroare')).toHaveCount(0);
+});
+
+test('equal dates cover that one day, midnight included; a start after the end finds nothing', async ({ page, gazda }) => {
+  test.slow(); // five reports, each loaded twice
+  await vanzari(gazda, TREI_ZILE);
+  await deschideRapoarte(page, gazda);
+  for (const [dela, panaLa, carduri, produse] of [
+    ['2024-05-23', '2024-05-23', ZIUA_23.carduri, ZIUA_23.produse],
+    ['2024-05-22', '2024-05-22', ['9,00 lei', '1', '9,00 lei', '0,00 lei'], ['Espresso | 1 buc | 9,00 lei']],
+    ['2024-05-24', '2024-05-24', ZIUA_24.carduri, ZIUA_24.produse],
+    ['2024-05-22', '2024-05-24', ['175,00 lei', '4', '77,00 lei', '98,00 lei'], ['Papanasi | 3 buc | 74,00 lei', 'Cola 0.33l | 5 buc | 50,00 lei', 'Latte | 3 buc | 42,00 lei', 'Espresso | 1 buc | 9,00 lei']],
+    ['2024-05-24', '2024-05-22', ['0,00 lei', '0', '0,00 lei', '0,00 lei'], []],
+  ] as const) {
+    await alegeZilele(page, dela, panaLa);
+    await arataRaport(page, [...carduri], [...produse]);
+  }
+});
+
+test('a cleared date runs no query and keeps the last report', async ({ page, gazda }) => {
+  await vanzari(gazda, TREI_ZILE);
+  await deschideRapoarte(page, gazda);
+  await alegeZilele(page, '2024-05-23', '2024-05-23');
+  await arataRaport(page, ZIUA_23.carduri, ZIUA_23.produse);
+
+  const trimise: unknown[] = [];
+  page.on('request', (r) => esteRaport(r) && trimise.push(comanda(r).args.values));
+  await campDela(page).fill('');
+  await campPanaLa(page).fill('2024-05-24');
+  await campPanaLa(page).fill('');
+  await campPanaLa(page).fill('2024-05-24');
+  await arataRaport(page, ZIUA_23.carduri, ZIUA_23.produse);
+  // The first query sent after the clearing is the one of the field filled again.
+  await campDela(page).fill('2024-05-24');
+  await arataRaport(page, ZIUA_24.carduri, ZIUA_24.produse);
+  expect(trimise).toEqual([
+    ['2024-05-24', '2024-05-24'],
+    ['2024-05-24', '2024-05-24'],
+  ]);
+});
+
+test('a failing query shows its text above the last report; the next load removes it', async ({ page, gazda }) => {
+  await vanzari(gazda, TREI_ZILE);
+  await deschideRapoarte(page, gazda);
+  await alegeZilele(page, '2024-05-23', '2024-05-23');
+  await arataRaport(page, ZIUA_23.carduri, ZIUA_23.produse);
+
+  // The lines' table out of the way: the products fail, the summary of the 24th succeeds and
+  // is not shown.
+  await gazda.executa('ALTER TABLE comenzi_linii RENAME TO linii_ascunse');
+  await campPanaLa(page).fill('2024-05-24');
+  const mesaj = page.locator('.admin-continut > .form-eroare');
+  await expect(mesaj).toHaveText('error returned from database: (code: 1) no such table: comenzi_linii');
+  await expect(page.locator('.admin-continut > :first-child')).toHaveClass('form-eroare');
+  await arataRaport(page, ZIUA_23.carduri, ZIUA_23.produse);
+
+  await gazda.executa('ALTER TABLE linii_ascunse RENAME TO comenzi_linii');
+  await campDela(page).fill('2024-05-24');
+  await arataRaport(page, ZIUA_24.carduri, ZIUA_24.produse);
+  await expect(page.locator('.form-eroare')).toHaveCount(0);
+});
+
+// Counts, in the page, the host answers its scripts have read, with the request each answers.
+function numaraRaspunsurile() {
+  const w = window as unknown as { __raspunsuriCitite: string[] };
+  w.__raspunsuriCitite = [];
+  const fetchReal = window.fetch.bind(window);
+  window.fetch = async (intrare: RequestInfo | URL, optiuni?: RequestInit) => {
+    const raspuns = await fetchReal(intrare, optiuni);
+    const json = raspuns.json.bind(raspuns);
+    raspuns.json = async () => {
+      const corp = await json();
+      w.__raspunsuriCitite.push(String(optiuni?.body));
+      return corp;
+    };
+    return raspuns;
+  };
+}
+
+test('loads that overlap: the one started last is shown, whatever answers last', async ({ page, gazda }) => {
+  await vanzari(gazda, TREI_ZILE);
+  // Today has a sale of its own, which the held first load would show.
+  await gazda.executa(
+    "INSERT INTO comenzi (masa_id, status, inchisa_la, mod_plata, total_bani) VALUES (2, 'inchisa', datetime('now', 'localtime'), 'card', 99900)",
+  );
+  await page.addInitScript(numaraRaspunsurile);
+  const astazi = JSON.stringify([azi(), azi()]);
+  let elibereaza!: () => void;
+  const poarta = new Promise<void>((r) => (elibereaza = r));
+  let tinute = 0;
+  await page.route('**/invoke', async (route) => {
+    if (esteRaport(route.request()) && JSON.stringify(comanda(route.request()).args.values) === astazi) {
+      tinute++;
+      await poarta;
+    }
+    await route.continue();
+  });
+  await deschideRapoarte(page, gazda);
+  await expect.poll(() => tinute).toBe(2);
+  // While the first load runs: no cards, the empty-list note.
+  await expect(page.locator('.admin-lista')).toHaveText(NIMIC);
+  await expect(page.locator('.rapoarte-carduri')).toHaveCount(0);
+
+  await alegeZilele(page, '2024-05-23', '2024-05-23');
+  await arataRaport(page, ZIUA_23.carduri, ZIUA_23.produse);
+  elibereaza();
+  // Both late answers have reached the page's scripts, which have let them go.
+  await page.waitForFunction(
+    (valori) => (window as unknown as { __raspunsuriCitite: string[] }).__raspunsuriCitite.filter((c) => c.includes(valori)).length === 2,
+    `"values":${astazi}`,
+  );
+  await arataRaport(page, ZIUA_23.carduri, ZIUA_23.produse);
+});
