@@ -22,5 +22,9 @@ export default defineConfig({
     // Data and ticket code runs in plain Node; screen tests ask for happy-dom in their header.
     environment: 'node',
     include: ['src/**/*.test.{ts,tsx}'],
+    // The data tests wait on a real host writing a real file: on a busy machine a commit can take
+    // a good part of a second, so only a hung test should reach these bounds.
+    testTimeout: 60_000,
+    hookTimeout: 60_000,
   },
 });

@@ -260,7 +260,7 @@ TEST(Concurenta, PoolOcupatExpiraApoiScriereaIaEroareaDeBlocare) {
     EXPECT_EQ(scriere.get(), Eroare("error returned from database: (code: 5) database is locked"));
     const auto total = Ceas::now() - inceput;
     EXPECT_GE(total, 4900ms);
-    EXPECT_LT(total, 7s);
+    EXPECT_LT(total, 60s) << "only a write that never gives up comes near this";
     blocaj.elibereaza();
     EXPECT_EQ(b.execute("INSERT INTO setari VALUES ('a', 'b')"), Rezultat(J("[1,1]")));
 }

@@ -10,7 +10,7 @@ export interface RezultatExecute {
 }
 
 // One statement of a step and its values, its own `$N` counted from 1.
-export type Instructiune = readonly [query: string, values: unknown[]];
+export type Instructiune = readonly [query: string, values: readonly unknown[]];
 
 export class ClientSql {
   constructor(readonly path: string) {}

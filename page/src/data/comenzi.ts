@@ -1,7 +1,6 @@
 // Orders and their lines: opening, adding and removing units, marking units sent to the
 // kitchen, moving, cancelling and closing an order with its stock deduction.
 import { deschideBaza } from './baza';
-import type { Instructiune } from './clientSql';
 import type { ArticolTrimis, LinieComanda, ModPlata, Produs } from './tipuri';
 
 // Closes only an order still open, so a repeated close changes nothing.
@@ -125,19 +124,20 @@ export async function scadeLinie(linie: Pick<LinieComanda, 'id'>): Promise<void>
 export async function marcheazaTrimise(linii: ArticolTrimis[]): Promise<void> {
   const db = await deschideBaza();
   if (linii.length === 0) return;
-  await db.executeImpreuna(linii.map((l): Instructiune => [SQL_MARCHEAZA, [l.cantitate, l.id]]));
+  await db.executeImpreuna(linii.map((l) => [SQL_MARCHEAZA, [l.cantitate, l.id]] as const));
 }
 
-const pasiDescarcare = (comandaId: number): Instructiune[] => [
-  [SQL_SCADE_CONSUM, [comandaId]],
-  [SQL_MISCARI_CONSUM, [comandaId, `comanda #${comandaId}`]],
-];
+const pasiDescarcare = (comandaId: number) =>
+  [
+    [SQL_SCADE_CONSUM, [comandaId]],
+    [SQL_MISCARI_CONSUM, [comandaId, `comanda #${comandaId}`]],
+  ] as const;
 
 // The close and its stock deduction are one step: all of it or nothing. Only an order still open
 // is closed and deducted, so a retry after a failure deducts once, and after a close, never.
 export async function inchideComanda(comandaId: number, modPlata: ModPlata): Promise<void> {
   const db = await deschideBaza();
-  await db.executeImpreuna([...pasiDescarcare(comandaId), [SQL_INCHIDE, [comandaId, modPlata]]]);
+  await db.executeImpreuna([...pasiDescarcare(comandaId), [SQL_INCHIDE, [comandaId, modPlata]] as const]);
 }
 
 // The deduction of an order still open, stock and movements together. `inchideComanda` runs the

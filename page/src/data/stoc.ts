@@ -2,7 +2,6 @@
 // the journal of stock movements. Every change of stock writes its movement.
 import { faraCaractereControl as curat } from '../caractereControl';
 import { deschideBaza } from './baza';
-import type { Instructiune } from './clientSql';
 import type { DateIngredient, Ingredient, LinieNir, LinieReteta, MiscareStoc } from './tipuri';
 
 const SQL_RETETA = `SELECT r.id, r.produs_id, r.ingredient_id, i.nume AS nume_ingredient, i.um, r.cantitate
@@ -77,11 +76,14 @@ export async function salveazaNir(numar: string, furnizor: string, linii: LinieN
   const db = await deschideBaza();
   await db.executeImpreuna([
     ['INSERT INTO niruri (numar, furnizor) VALUES ($1, $2)', [numar, furnizor]],
-    ...linii.flatMap((l): Instructiune[] => [
-      [SQL_LINIE_NIR, [l.ingredient_id, l.cantitate, l.pret_unitar_bani]],
-      [SQL_CRESTE_STOC, [l.cantitate, l.ingredient_id]],
-      [SQL_MISCARE, [l.ingredient_id, 'intrare', l.cantitate, `NIR ${numar}`]],
-    ]),
+    ...linii.flatMap(
+      (l) =>
+        [
+          [SQL_LINIE_NIR, [l.ingredient_id, l.cantitate, l.pret_unitar_bani]],
+          [SQL_CRESTE_STOC, [l.cantitate, l.ingredient_id]],
+          [SQL_MISCARE, [l.ingredient_id, 'intrare', l.cantitate, `NIR ${numar}`]],
+        ] as const,
+    ),
   ]);
 }
 
