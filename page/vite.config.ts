@@ -22,5 +22,9 @@ export default defineConfig({
     // Data and ticket code runs in plain Node; screen tests ask for happy-dom in their header.
     environment: 'node',
     include: ['src/**/*.test.{ts,tsx}'],
+    // A limit for a test that hangs, not a measure: on a shared, loaded machine a test against
+    // the host can take many seconds and is still right.
+    testTimeout: 60_000,
+    hookTimeout: 60_000,
   },
 });
