@@ -5,9 +5,9 @@ import { availableParallelism } from 'node:os';
 export default defineConfig({
   testDir: '../tests/e2e',
   outputDir: '../build/e2e-results',
-  // Long workflows (two tickets, a dozen taps) on a machine shared with other builds: the bound
-  // is for a hung test, each step still waits on what the screen shows.
-  timeout: 90_000,
+  // Limits for a test that hangs, not measures: a loaded machine makes every step slower.
+  timeout: 180_000,
+  expect: { timeout: 30_000 },
   fullyParallel: true,
   // Each worker runs a browser and a test host: no more of them than the machine has cores.
   workers: Math.max(1, Math.min(4, availableParallelism())),
