@@ -2,6 +2,9 @@ import { test, expect, deschidePagina } from './fixtures';
 import { alegeTab, camp, deschideAdministrare, mesaj, numeRanduri, rand, salveaza } from './admin';
 import { deschideMasa, tineComanda } from './pos';
 
+// Each test drives many steps against a host of its own: give a busy machine room.
+test.describe.configure({ timeout: 90_000 });
+
 const PRET_INVALID = 'Preț invalid. Exemplu: 32,50';
 
 async function numarProduse(gazda: import('./gazda').GazdaTest): Promise<number> {
@@ -10,7 +13,6 @@ async function numarProduse(gazda: import('./gazda').GazdaTest): Promise<number>
 }
 
 test('the checks of a new product run in order and refuse without writing', async ({ page, gazda }) => {
-  test.slow(); // a table of cases, one after the other
   await deschideAdministrare(page, gazda);
   await page.getByRole('button', { name: '+ Adaugă produs' }).click();
   await expect(page.locator('.admin-form h3')).toHaveText('Produs nou');
@@ -55,7 +57,6 @@ test('the checks of a new product run in order and refuse without writing', asyn
 });
 
 test('a new product is stored trimmed, its price in bani and its position parsed', async ({ page, gazda }) => {
-  test.slow(); // a table of cases, one after the other
   await deschideAdministrare(page, gazda);
   const cazuri = [
     // typed name, price, position → stored name, bani, position

@@ -68,7 +68,8 @@ export function ProduseTab({ coada }: { coada: CoadaScrieri }) {
   const f = t.form;
   const active = categorii.filter((c) => c.activ === 1);
   // An edited product keeps its category even when that one is no longer offered.
-  const aleasaInactiva = f && f.categorie_id !== '' ? categorii.find((c) => c.id === f.categorie_id && c.activ !== 1) : undefined;
+  const aleasaInactiva =
+    f && f.categorie_id !== '' ? categorii.find((c) => c.id === f.categorie_id && c.activ !== 1) : undefined;
 
   return (
     <CadruCatalog

@@ -14,22 +14,55 @@ import { taie } from './conversii';
 import { MesajForm } from './MesajForm';
 import { SectiuneSetare } from './SectiuneSetare';
 
+// The three sections, top to bottom, each with the key of its field; saved in this order.
+const SECTIUNI = [
+  {
+    cheie: CHEIE_IMPRIMANTA_BUCATARIE,
+    titlu: 'Imprimantă bucătărie',
+    explicatie:
+      'Imprimantă termică de rețea (ESC/POS). Adresa e IP-ul imprimantei și portul — aproape toate modelele folosesc portul 9100.',
+    eticheta: 'Adresă (IP:port)',
+    placeholder: '192.168.1.50:9100',
+    imprimanta: true,
+  },
+  {
+    cheie: CHEIE_IMPRIMANTA_NOTE,
+    titlu: 'Imprimantă note de plată (opțional)',
+    explicatie:
+      'Imprimanta de la bar/casă pentru nota informativă dată clientului. Dacă lipsește, notele ies pe imprimanta de bucătărie.',
+    eticheta: 'Adresă (IP:port)',
+    placeholder: '192.168.1.51:9100',
+    imprimanta: true,
+  },
+  {
+    cheie: CHEIE_FOLDER_BON_FISCAL,
+    titlu: 'Casă de marcat (bon fiscal)',
+    explicatie:
+      'La încasare, aplicația scrie un fișier-bon în folderul de mai jos, de unde îl preia conectorul casei de marcat (serviciul producătorului AMEF, ex. Datecs). Lasă gol dacă nu e configurat încă — încasarea merge și fără.',
+    eticheta: 'Folder bonuri fiscale',
+    placeholder: 'C:\\FiscalNet\\In',
+    imprimanta: false,
+  },
+] as const;
+
+type Campuri = Record<(typeof SECTIUNI)[number]['cheie'], string>;
+
+const GOALE: Campuri = { [CHEIE_IMPRIMANTA_BUCATARIE]: '', [CHEIE_IMPRIMANTA_NOTE]: '', [CHEIE_FOLDER_BON_FISCAL]: '' };
+
 // One test ticket at a time, from either button.
 const BON_TEST = 'setari:bon-test';
 
 export function SetariTab({ coada }: { coada: CoadaScrieri }) {
-  const [bucatarie, setBucatarie] = useState('');
-  const [note, setNote] = useState('');
-  const [folder, setFolder] = useState('');
+  const [campuri, setCampuri] = useState<Campuri>(GOALE);
   const [mesaj, setMesaj] = useState<string | null>(null);
   const seTipareste = coada.ocupat(BON_TEST);
 
   useEffect(() => {
     coada.inOrdine(null, async () => {
       const setari = await citesteSetari();
-      setBucatarie(setari[CHEIE_IMPRIMANTA_BUCATARIE] ?? '');
-      setNote(setari[CHEIE_IMPRIMANTA_NOTE] ?? '');
-      setFolder(setari[CHEIE_FOLDER_BON_FISCAL] ?? '');
+      const citite = { ...GOALE };
+      for (const { cheie } of SECTIUNI) citite[cheie] = setari[cheie] ?? '';
+      setCampuri(citite);
     });
   }, []);
 
@@ -53,12 +86,9 @@ export function SetariTab({ coada }: { coada: CoadaScrieri }) {
     });
   }
 
+  // Every key, an empty one too, trimmed; the fields keep showing what was typed.
   function salveazaToateSetarile() {
-    const valori = [
-      [CHEIE_IMPRIMANTA_BUCATARIE, taie(bucatarie)],
-      [CHEIE_IMPRIMANTA_NOTE, taie(note)],
-      [CHEIE_FOLDER_BON_FISCAL, taie(folder)],
-    ];
+    const valori = SECTIUNI.map(({ cheie }) => [cheie, taie(campuri[cheie])] as const);
     coada.inOrdine('setari:salveaza', async () => {
       for (const [cheie, valoare] of valori) await salveazaSetare(cheie, valoare);
       setMesaj('Setările au fost salvate.');
@@ -68,32 +98,18 @@ export function SetariTab({ coada }: { coada: CoadaScrieri }) {
   return (
     <div class="admin-tab">
       <MesajForm mesaj={mesaj} />
-      <SectiuneSetare
-        titlu="Imprimantă bucătărie"
-        explicatie="Imprimantă termică de rețea (ESC/POS). Adresa e IP-ul imprimantei și portul — aproape toate modelele folosesc portul 9100."
-        eticheta="Adresă (IP:port)"
-        placeholder="192.168.1.50:9100"
-        valoare={bucatarie}
-        onText={setBucatarie}
-        bonTest={{ seTipareste, onTrimite: () => trimiteBonTest(bucatarie) }}
-      />
-      <SectiuneSetare
-        titlu="Imprimantă note de plată (opțional)"
-        explicatie="Imprimanta de la bar/casă pentru nota informativă dată clientului. Dacă lipsește, notele ies pe imprimanta de bucătărie."
-        eticheta="Adresă (IP:port)"
-        placeholder="192.168.1.51:9100"
-        valoare={note}
-        onText={setNote}
-        bonTest={{ seTipareste, onTrimite: () => trimiteBonTest(note) }}
-      />
-      <SectiuneSetare
-        titlu="Casă de marcat (bon fiscal)"
-        explicatie="La încasare, aplicația scrie un fișier-bon în folderul de mai jos, de unde îl preia conectorul casei de marcat (serviciul producătorului AMEF, ex. Datecs). Lasă gol dacă nu e configurat încă — încasarea merge și fără."
-        eticheta="Folder bonuri fiscale"
-        placeholder="C:\FiscalNet\In"
-        valoare={folder}
-        onText={setFolder}
-      />
+      {SECTIUNI.map(({ cheie, titlu, explicatie, eticheta, placeholder, imprimanta }) => (
+        <SectiuneSetare
+          key={cheie}
+          titlu={titlu}
+          explicatie={explicatie}
+          eticheta={eticheta}
+          placeholder={placeholder}
+          valoare={campuri[cheie]}
+          onText={(text) => setCampuri((c) => ({ ...c, [cheie]: text }))}
+          bonTest={imprimanta ? { seTipareste, onTrimite: () => trimiteBonTest(campuri[cheie]) } : undefined}
+        />
+      ))}
       <div class="form-butoane">
         <button class="btn-salveaza" onClick={salveazaToateSetarile}>
           Salvează toate setările
