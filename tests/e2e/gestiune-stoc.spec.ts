@@ -229,3 +229,17 @@ test('a failing adjustment shows nothing and keeps its form; the next tap stores
   await expect(rand(page, 'Faina').locator('.rand-detaliu')).toHaveText('8.000 kg');
   expect(await miscari(gazda)).toEqual([{ nume: 'Faina', tip: 'ajustare', cantitate: -2, referinta: REFERINTA }]);
 });
+
+test('an adjustment that ends closes its own form, not one opened for another ingredient meanwhile', async ({ page, gazda }) => {
+  await ingrediente(gazda, ['Branza', 'kg', 4], ['Faina', 'kg', 10]);
+  await deschideGestiune(page, gazda);
+  const tinut = await tineComanda(page, 'plugin:sql|execute', 'UPDATE ingrediente SET stoc');
+  await ajusteaza(page, 'Faina', '1');
+  await tinut.sosit;
+  await rand(page, 'Branza').getByRole('button', { name: 'Ajustează' }).click();
+  await page.getByLabel('Cantitate (kg)').fill('-1');
+  tinut.elibereaza();
+  await expect(rand(page, 'Faina').locator('.rand-detaliu')).toHaveText('11.000 kg');
+  await expect(page.locator('.admin-form h3')).toHaveText('Ajustare stoc: Branza');
+  await expect(page.getByLabel('Cantitate (kg)')).toHaveValue('-1');
+});
