@@ -7,6 +7,9 @@ import { test, expect, deschidePagina, type GazdaTest } from './fixtures';
 import { adauga, comanda, deschideMasa } from './pos';
 
 const DOSAR = join(__dirname, '..', '..', 'build', 'screenshots');
+// Each test takes the map, then the reports screen, through several loads against the real host.
+test.slow();
+
 const ETICHETE = ['Vânzări totale', 'Note încasate', 'Numerar', 'Card'];
 const NIMIC = 'Nicio vânzare în intervalul ales.';
 
@@ -16,9 +19,10 @@ function azi(): string {
   return `${d.getFullYear()}-${String(d.getMonth() + 1).padStart(2, '0')}-${String(d.getDate()).padStart(2, '0')}`;
 }
 
-async function deschideRapoarte(page: Page, gazda: GazdaTest) {
+async function deschideRapoarte(page: Page, gazda: GazdaTest, inainte?: () => Promise<void>) {
   await deschidePagina(page, gazda);
   await expect(page.locator('.masa')).toHaveCount(14);
+  await inainte?.();
   await page.getByRole('button', { name: 'Rapoarte' }).click();
   await expect(page.locator('.admin-ecran .bara-titlu h1')).toHaveText('Rapoarte');
 }
@@ -80,7 +84,6 @@ const esteRaport = (r: Request) => {
 };
 
 test('today after a cash and a card charge: the four totals and the products, largest amount first', async ({ page, gazda }) => {
-  test.slow(); // two orders taken tap by tap
   await deschidePagina(page, gazda);
   await deschideMasa(page, 'Masa 3');
   await adauga(page, 'Deserturi', 'Papanasi', 2);
@@ -121,7 +124,6 @@ test('a day without sales: zeros, a plain 0 bills, and the empty-list note', asy
 });
 
 test('equal dates cover that one day, midnight included; a start after the end finds nothing', async ({ page, gazda }) => {
-  test.slow(); // five reports, each loaded twice
   await vanzari(gazda, TREI_ZILE);
   await deschideRapoarte(page, gazda);
   for (const [dela, panaLa, carduri, produse] of [
@@ -207,14 +209,16 @@ test('loads that overlap: the one started last is shown, whatever answers last',
   let elibereaza!: () => void;
   const poarta = new Promise<void>((r) => (elibereaza = r));
   let tinute = 0;
-  await page.route('**/invoke', async (route) => {
-    if (esteRaport(route.request()) && JSON.stringify(comanda(route.request()).args.values) === astazi) {
-      tinute++;
-      await poarta;
-    }
-    await route.continue();
-  });
-  await deschideRapoarte(page, gazda);
+  // Only the screen's calls go through the test, not the map's.
+  const tine = () =>
+    page.route('**/invoke', async (route) => {
+      if (esteRaport(route.request()) && JSON.stringify(comanda(route.request()).args.values) === astazi) {
+        tinute++;
+        await poarta;
+      }
+      await route.continue();
+    });
+  await deschideRapoarte(page, gazda, tine);
   await expect.poll(() => tinute).toBe(2);
   // While the first load runs: no cards, the empty-list note.
   await expect(page.locator('.admin-lista')).toHaveText(NIMIC);
