@@ -224,10 +224,13 @@ void Raport(benchmark::State& state, const Interval& interval, bool cu_index) {
     const std::string sumar = banc::cerere_select(SUMAR, valori);
     const std::string pe_produs = banc::cerere_select(PE_PRODUS, valori);
 
-    // The whole year holds every order: a sound answer counts all of them.
-    if (std::string_view(interval.nume) == "an" &&
-        b.banc.trimite(sumar).find("\"nr_note\":" + std::to_string(COMENZI)) == std::string::npos) {
-        state.SkipWithError("the summary of the year does not count every order");
+    // Once untimed, so that no figure pays for pages the one before did not read. The whole
+    // year holds every order: a sound answer counts all of them.
+    const std::string primul = b.banc.trimite(sumar);
+    if (primul.empty() || b.banc.trimite(pe_produs).empty() ||
+        (std::string_view(interval.nume) == "an" &&
+         primul.find("\"nr_note\":" + std::to_string(COMENZI)) == std::string::npos)) {
+        state.SkipWithError("the report is not sound");
         return;
     }
     // Both at once, as the screen starts them; the report shows when both have answered.

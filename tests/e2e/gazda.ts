@@ -63,6 +63,33 @@ export async function opresteGazda(proces: ChildProcess): Promise<number | null>
   return iesire;
 }
 
+// Orders with their lines, in three statements whatever their number: status, closing time,
+// payment mode and lines [name, price, quantity]; the total is the lines' sum.
+export type NotaTest = [status: string, inchisaLa: string | null, mod: string | null, linii: [string, number, number][]];
+
+export async function scrieNote(gazda: GazdaTest, note: NotaTest[]): Promise<void> {
+  const [{ ultima }] = await gazda.sql<{ ultima: number }>('SELECT COALESCE(MAX(id), 0) AS ultima FROM comenzi');
+  const comenzi = note.map(([status, inchisaLa, mod, linii], i) => [
+    ultima + 1 + i,
+    status,
+    inchisaLa,
+    mod,
+    linii.reduce((s, [, pret, q]) => s + pret * q, 0),
+  ]);
+  const linii = note.flatMap(([, , , l], i) => l.map(([nume, pret, q]) => [ultima + 1 + i, nume, pret, q]));
+  const locuri = (randuri: unknown[][], forma: (n: (k: number) => string) => string) =>
+    randuri.map((r, i) => forma((k) => `$${i * r.length + k}`)).join(', ');
+  await gazda.executa(
+    `INSERT INTO comenzi (id, masa_id, status, inchisa_la, mod_plata, total_bani) VALUES ${locuri(comenzi, (n) => `(${n(1)}, 1, ${n(2)}, ${n(3)}, ${n(4)}, ${n(5)})`)}`,
+    comenzi.flat(),
+  );
+  if (linii.length === 0) return;
+  await gazda.executa(
+    `INSERT INTO comenzi_linii (comanda_id, produs_id, nume_produs, pret_unitar_bani, cota_tva, cantitate) VALUES ${locuri(linii, (n) => `(${n(1)}, 1, ${n(2)}, ${n(3)}, 11, ${n(4)})`)}`,
+    linii.flat(),
+  );
+}
+
 // A printer on 127.0.0.1: accepts connections and keeps every byte of each one.
 export interface ImprimantaTest {
   adresa: string;

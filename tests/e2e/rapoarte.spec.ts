@@ -3,10 +3,13 @@
 // build/screenshots/.
 import { join } from 'node:path';
 import type { Page, Request } from '@playwright/test';
-import { test, expect, deschidePagina, type GazdaTest } from './fixtures';
+import { test, expect, deschidePagina, scrieNote, type GazdaTest, type NotaTest } from './fixtures';
 import { adauga, comanda, deschideMasa } from './pos';
 
 const DOSAR = join(__dirname, '..', '..', 'build', 'screenshots');
+// Each test takes the map, then the reports screen, through several loads against the real host.
+test.slow();
+
 const ETICHETE = ['Vânzări totale', 'Note încasate', 'Numerar', 'Card'];
 const NIMIC = 'Nicio vânzare în intervalul ales.';
 
@@ -16,9 +19,10 @@ function azi(): string {
   return `${d.getFullYear()}-${String(d.getMonth() + 1).padStart(2, '0')}-${String(d.getDate()).padStart(2, '0')}`;
 }
 
-async function deschideRapoarte(page: Page, gazda: GazdaTest) {
+async function deschideRapoarte(page: Page, gazda: GazdaTest, inainte?: () => Promise<void>) {
   await deschidePagina(page, gazda);
   await expect(page.locator('.masa')).toHaveCount(14);
+  await inainte?.();
   await page.getByRole('button', { name: 'Rapoarte' }).click();
   await expect(page.locator('.admin-ecran .bara-titlu h1')).toHaveText('Rapoarte');
 }
@@ -38,29 +42,12 @@ async function arataRaport(page: Page, carduri: string[], produse: string[]) {
   );
 }
 
-// Closed orders on chosen days, written in two statements: closing time, payment mode and lines
-// [name, price, quantity].
-async function vanzari(gazda: GazdaTest, note: [string, string, [string, number, number][]][]) {
-  const comenzi = note.map(([inchisaLa, mod, linii], i) => [1000 + i, inchisaLa, mod, linii.reduce((s, [, pret, q]) => s + pret * q, 0)]);
-  const linii = note.flatMap(([, , l], i) => l.map(([nume, pret, q]) => [1000 + i, nume, pret, q]));
-  const locuri = (randuri: unknown[][], forma: (n: (k: number) => string) => string) =>
-    randuri.map((r, i) => forma((k) => `$${i * r.length + k}`)).join(', ');
-  await gazda.executa(
-    `INSERT INTO comenzi (id, masa_id, status, inchisa_la, mod_plata, total_bani) VALUES ${locuri(comenzi, (n) => `(${n(1)}, 1, 'inchisa', ${n(2)}, ${n(3)}, ${n(4)})`)}`,
-    comenzi.flat(),
-  );
-  await gazda.executa(
-    `INSERT INTO comenzi_linii (comanda_id, produs_id, nume_produs, pret_unitar_bani, cota_tva, cantitate) VALUES ${locuri(linii, (n) => `(${n(1)}, 1, ${n(2)}, ${n(3)}, 11, ${n(4)})`)}`,
-    linii.flat(),
-  );
-}
-
 // Around midnight between the 22nd and the 24th of May 2024.
-const TREI_ZILE: [string, string, [string, number, number][]][] = [
-  ['2024-05-22 23:59:59', 'numerar', [['Espresso', 900, 1]]],
-  ['2024-05-23 00:00:00', 'card', [['Papanasi', 2400, 2]]],
-  ['2024-05-23 13:10:00', 'numerar', [['Latte', 1400, 3], ['Papanasi', 2600, 1]]],
-  ['2024-05-24 00:00:00', 'card', [['Cola 0.33l', 1000, 5]]],
+const TREI_ZILE: NotaTest[] = [
+  ['inchisa', '2024-05-22 23:59:59', 'numerar', [['Espresso', 900, 1]]],
+  ['inchisa', '2024-05-23 00:00:00', 'card', [['Papanasi', 2400, 2]]],
+  ['inchisa', '2024-05-23 13:10:00', 'numerar', [['Latte', 1400, 3], ['Papanasi', 2600, 1]]],
+  ['inchisa', '2024-05-24 00:00:00', 'card', [['Cola 0.33l', 1000, 5]]],
 ];
 const ZIUA_23 = {
   carduri: ['116,00 lei', '2', '68,00 lei', '48,00 lei'],
@@ -80,7 +67,6 @@ const esteRaport = (r: Request) => {
 };
 
 test('today after a cash and a card charge: the four totals and the products, largest amount first', async ({ page, gazda }) => {
-  test.slow(); // two orders taken tap by tap
   await deschidePagina(page, gazda);
   await deschideMasa(page, 'Masa 3');
   await adauga(page, 'Deserturi', 'Papanasi', 2);
@@ -121,8 +107,7 @@ test('a day without sales: zeros, a plain 0 bills, and the empty-list note', asy
 });
 
 test('equal dates cover that one day, midnight included; a start after the end finds nothing', async ({ page, gazda }) => {
-  test.slow(); // five reports, each loaded twice
-  await vanzari(gazda, TREI_ZILE);
+  await scrieNote(gazda, TREI_ZILE);
   await deschideRapoarte(page, gazda);
   for (const [dela, panaLa, carduri, produse] of [
     ['2024-05-23', '2024-05-23', ZIUA_23.carduri, ZIUA_23.produse],
@@ -137,7 +122,7 @@ test('equal dates cover that one day, midnight included; a start after the end f
 });
 
 test('a cleared date runs no query and keeps the last report', async ({ page, gazda }) => {
-  await vanzari(gazda, TREI_ZILE);
+  await scrieNote(gazda, TREI_ZILE);
   await deschideRapoarte(page, gazda);
   await alegeZilele(page, '2024-05-23', '2024-05-23');
   await arataRaport(page, ZIUA_23.carduri, ZIUA_23.produse);
@@ -159,7 +144,7 @@ test('a cleared date runs no query and keeps the last report', async ({ page, ga
 });
 
 test('a failing query shows its text above the last report; the next load removes it', async ({ page, gazda }) => {
-  await vanzari(gazda, TREI_ZILE);
+  await scrieNote(gazda, TREI_ZILE);
   await deschideRapoarte(page, gazda);
   await alegeZilele(page, '2024-05-23', '2024-05-23');
   await arataRaport(page, ZIUA_23.carduri, ZIUA_23.produse);
@@ -197,7 +182,7 @@ function numaraRaspunsurile() {
 }
 
 test('loads that overlap: the one started last is shown, whatever answers last', async ({ page, gazda }) => {
-  await vanzari(gazda, TREI_ZILE);
+  await scrieNote(gazda, TREI_ZILE);
   // Today has a sale of its own, which the held first load would show.
   await gazda.executa(
     "INSERT INTO comenzi (masa_id, status, inchisa_la, mod_plata, total_bani) VALUES (2, 'inchisa', datetime('now', 'localtime'), 'card', 99900)",
@@ -207,14 +192,16 @@ test('loads that overlap: the one started last is shown, whatever answers last',
   let elibereaza!: () => void;
   const poarta = new Promise<void>((r) => (elibereaza = r));
   let tinute = 0;
-  await page.route('**/invoke', async (route) => {
-    if (esteRaport(route.request()) && JSON.stringify(comanda(route.request()).args.values) === astazi) {
-      tinute++;
-      await poarta;
-    }
-    await route.continue();
-  });
-  await deschideRapoarte(page, gazda);
+  // Only the screen's calls go through the test, not the map's.
+  const tine = () =>
+    page.route('**/invoke', async (route) => {
+      if (esteRaport(route.request()) && JSON.stringify(comanda(route.request()).args.values) === astazi) {
+        tinute++;
+        await poarta;
+      }
+      await route.continue();
+    });
+  await deschideRapoarte(page, gazda, tine);
   await expect.poll(() => tinute).toBe(2);
   // While the first load runs: no cards, the empty-list note.
   await expect(page.locator('.admin-lista')).toHaveText(NIMIC);

@@ -1,38 +1,23 @@
 import { describe, expect, test, vi } from 'vitest';
 import { sumarVanzari, vanzariPeProdus } from './rapoarte';
+import { scrieNote } from '../../../tests/e2e/gazda';
 import { folosesteGazda } from './testeGazda';
 
 const t = folosesteGazda();
-
-// An order with its status, closing time and payment mode, and lines [name, price, quantity].
-const comanda = async (status: string, inchisaLa: string | null, mod: string | null, linii: [string, number, number][]) => {
-  const total = linii.reduce((s, [, pret, q]) => s + pret * q, 0);
-  await t.gazda.executa('INSERT INTO comenzi (masa_id, status, inchisa_la, mod_plata, total_bani) VALUES (1, $1, $2, $3, $4)', [
-    status,
-    inchisaLa,
-    mod,
-    total,
-  ]);
-  const { id } = await t.unRand<{ id: number }>('SELECT MAX(id) AS id FROM comenzi');
-  for (const [nume, pret, q] of linii) {
-    await t.gazda.executa(
-      'INSERT INTO comenzi_linii (comanda_id, produs_id, nume_produs, pret_unitar_bani, cota_tva, cantitate) VALUES ($1, 1, $2, $3, 11, $4)',
-      [id, nume, pret, q],
-    );
-  }
-};
 
 const ZERO = { total_bani: 0, nr_note: 0, numerar_bani: 0, card_bani: 0 };
 
 describe('sales between two days', () => {
   test('count closed orders by their local closing day, both days included', async () => {
-    await comanda('inchisa', '2024-05-22 23:59:59', 'numerar', [['Espresso', 900, 1]]);
-    await comanda('inchisa', '2024-05-23 00:00:00', 'card', [['Papanasi', 2400, 2], ['Espresso', 900, 1]]);
-    await comanda('inchisa', '2024-05-23 23:59:59', 'numerar', [['Papanasi', 2600, 1], ['Latte', 1400, 3]]);
-    await comanda('inchisa', '2024-05-24 00:00:00', 'card', [['Cola 0.33l', 1000, 5]]);
-    await comanda('inchisa', '2024-05-23 12:00:00', 'mixt', [['Tiramisu', 2200, 1]]);
-    await comanda('anulata', '2024-05-23 12:00:00', null, []);
-    await comanda('deschisa', null, null, [['Espresso', 900, 10]]);
+    await scrieNote(t.gazda, [
+      ['inchisa', '2024-05-22 23:59:59', 'numerar', [['Espresso', 900, 1]]],
+      ['inchisa', '2024-05-23 00:00:00', 'card', [['Papanasi', 2400, 2], ['Espresso', 900, 1]]],
+      ['inchisa', '2024-05-23 23:59:59', 'numerar', [['Papanasi', 2600, 1], ['Latte', 1400, 3]]],
+      ['inchisa', '2024-05-24 00:00:00', 'card', [['Cola 0.33l', 1000, 5]]],
+      ['inchisa', '2024-05-23 12:00:00', 'mixt', [['Tiramisu', 2200, 1]]],
+      ['anulata', '2024-05-23 12:00:00', null, []],
+      ['deschisa', null, null, [['Espresso', 900, 10]]],
+    ]);
 
     expect(await sumarVanzari('2024-05-23', '2024-05-23')).toEqual({
       total_bani: 5700 + 6800 + 2200,
@@ -93,7 +78,7 @@ describe('the report indexes', () => {
     // A page that has not loaded the database yet.
     vi.resetModules();
     const pagina = await import('./rapoarte');
-    await comanda('inchisa', '2024-06-01 12:00:00', 'card', [['Espresso', 900, 2]]);
+    await scrieNote(t.gazda, [['inchisa', '2024-06-01 12:00:00', 'card', [['Espresso', 900, 2]]]]);
     t.apeluri.length = 0;
     expect(await pagina.sumarVanzari('2024-06-01', '2024-06-01')).toEqual({ total_bani: 1800, nr_note: 1, numerar_bani: 0, card_bani: 1800 });
     expect(await indexuri()).toEqual(INDEXURI);
