@@ -3,7 +3,6 @@ import { alegeTab, camp, deschideAdministrare, mesaj, numeRanduri, rand, salveaz
 import { deschideMasa } from './pos';
 
 // Each test drives many steps against a host of its own: give a busy machine room.
-test.describe.configure({ timeout: 90_000 });
 
 test('a new category: the name is required, then stored trimmed with its colour and position', async ({ page, gazda }) => {
   await deschideAdministrare(page, gazda);

@@ -6,7 +6,6 @@ import { alegeTab, camp, deschideAdministrare, rand } from './admin';
 import { comanda, seteaza } from './pos';
 
 // Each test drives many steps against a host of its own: give a busy machine room.
-test.describe.configure({ timeout: 90_000 });
 
 const DOSAR = join(__dirname, '..', '..', 'build', 'screenshots');
 

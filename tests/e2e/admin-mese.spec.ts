@@ -3,7 +3,6 @@ import { alegeTab, camp, deschideAdministrare, mesaj, numeRanduri, rand, salveaz
 import { comanda } from './pos';
 
 // Each test drives many steps against a host of its own: give a busy machine room.
-test.describe.configure({ timeout: 90_000 });
 
 const REFUZ_MASA_3 = '\u201eMasa 3" are o comandă deschisă — încaseaz-o înainte s-o dezactivezi.';
 

@@ -3,7 +3,6 @@ import { alegeTab, camp, deschideAdministrare, mesaj, numeRanduri, rand, salveaz
 import { deschideMasa, tineComanda } from './pos';
 
 // Each test drives many steps against a host of its own: give a busy machine room.
-test.describe.configure({ timeout: 90_000 });
 
 const PRET_INVALID = 'Preț invalid. Exemplu: 32,50';
 

@@ -205,9 +205,11 @@ test('writes go out in tap order: a deactivation tapped while an adjustment wait
   tinut.elibereaza();
   await expect(rand(page, 'Branza')).toHaveClass('admin-rand rand-inactiv');
   await expect(rand(page, 'Faina').locator('.rand-detaliu')).toHaveText('9.000 kg');
-  const scrieri = trimise.filter((q) => /^(UPDATE|INSERT)/.test(q)).map((q) => q.split(' SET ')[0].split(' (')[0]);
-  expect(scrieri).toEqual(['UPDATE ingrediente', 'INSERT INTO miscari_stoc', 'UPDATE ingrediente']);
-  expect(trimise.findIndex((q) => q.includes('SET activ'))).toBeGreaterThan(trimise.findIndex((q) => q.includes('miscari_stoc')));
+  // The adjustment and its movement go as one step, then the deactivation.
+  const scrieri = trimise.filter((q) => /^(UPDATE|INSERT)/.test(q));
+  expect(scrieri).toHaveLength(2);
+  expect(scrieri[0]).toMatch(/^UPDATE ingrediente SET stoc[\s\S]*INSERT INTO miscari_stoc/);
+  expect(scrieri[1]).toMatch(/^UPDATE ingrediente SET activ/);
 });
 
 test('a failing adjustment shows nothing and keeps its form; the next tap stores', async ({ page, gazda }) => {
