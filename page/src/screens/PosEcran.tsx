@@ -19,7 +19,7 @@ import type { Categorie, LinieComanda, Masa, ModPlata, Produs } from '../data';
 import { bonBucatarie, notaDePlata, scrieBonFiscal, trimiteLaImprimanta } from '../tickets';
 import { BaraInapoi } from './BaraInapoi';
 import { CoadaLinii, type SchimbareLinie } from './pos/coadaLinii';
-import { dupaCadru } from './pos/dupaCadru';
+import { atingeriDesenate, dupaAtingere } from './pos/dupaCadru';
 import { aceeasiLinie, cuSchimbarile } from './pos/liniiDesenate';
 import {
   bonEmis,
@@ -78,7 +78,7 @@ export function PosEcran({ masa, mese, categorii, produse, onInapoi }: Props) {
       const c: CoadaLinii = new CoadaLinii({
         stocheaza: async (s) => {
           // The tap's unit is on the screen first; its calls come after that frame.
-          await dupaCadru();
+          await atingeriDesenate();
           if (s.fel === 'adauga') return adaugaProdus(id, s.produs);
           if (s.linie.id > 0) return scadeLinie(s.linie);
           // "−" on a line drawn before it was stored: by now it is, under its own id.
@@ -100,6 +100,7 @@ export function PosEcran({ masa, mese, categorii, produse, onInapoi }: Props) {
 
   function modificaLinii(schimbare: SchimbareLinie) {
     if (coada.current === null || liniiBlocate(acum())) return;
+    dupaAtingere();
     void coada.current.pune(schimbare);
   }
 
