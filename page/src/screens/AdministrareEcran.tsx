@@ -1,6 +1,6 @@
 import { useState } from 'preact/hooks';
 import { CategoriiTab } from './admin/CategoriiTab';
-import { useCoadaScrieri } from './admin/coadaScrieri';
+import { useCoadaScrieri } from './coadaScrieri';
 import { MeseTab } from './admin/MeseTab';
 import { ProduseTab } from './admin/ProduseTab';
 import { SetariTab } from './admin/SetariTab';

@@ -3,7 +3,7 @@ import { BaraInapoi } from './BaraInapoi';
 import { MiscariTab } from './gestiune/MiscariTab';
 import { NirTab } from './gestiune/NirTab';
 import { ReteteTab } from './gestiune/ReteteTab';
-import { Scrieri } from './gestiune/Scrieri';
+import { CoadaScrieri } from './coadaScrieri';
 import { StocTab } from './gestiune/StocTab';
 import { Taburi } from './Taburi';
 
@@ -21,7 +21,7 @@ type CheieTab = (typeof TABURI)[number][0];
 // database in tap order, also across a change of tab.
 export function GestiuneEcran({ onInapoi }: { onInapoi: () => void }) {
   const [tab, setTab] = useState<CheieTab>('stoc');
-  const [scrieri] = useState(() => new Scrieri());
+  const [scrieri] = useState(() => new CoadaScrieri());
   return (
     <div class="admin-ecran">
       <BaraInapoi titlu="Gestiune" onInapoi={onInapoi}>

@@ -4,7 +4,7 @@ import type { Categorie } from '../../data';
 import { CadruCatalog } from './CadruCatalog';
 import { Camp } from './Camp';
 import { CampText } from './CampText';
-import type { CoadaScrieri } from './coadaScrieri';
+import type { CoadaScrieri } from '../coadaScrieri';
 import { citestePozitie, taie } from './conversii';
 import { FormularCatalog } from './FormularCatalog';
 import { RandCatalog } from './RandCatalog';

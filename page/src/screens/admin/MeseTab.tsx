@@ -3,7 +3,7 @@ import { activeazaMasa, listaMese, salveazaMasa } from '../../data';
 import type { Masa } from '../../data';
 import { CadruCatalog } from './CadruCatalog';
 import { CampText } from './CampText';
-import type { CoadaScrieri } from './coadaScrieri';
+import type { CoadaScrieri } from '../coadaScrieri';
 import { citestePozitie, taie } from './conversii';
 import { FormularCatalog } from './FormularCatalog';
 import { MesajForm } from './MesajForm';

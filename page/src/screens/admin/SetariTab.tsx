@@ -9,7 +9,7 @@ import {
 import { bonTest, trimiteLaImprimanta } from '../../tickets';
 import { dupaDesenare } from '../dupaDesenare';
 import { textEroare } from '../textEroare';
-import type { CoadaScrieri } from './coadaScrieri';
+import type { CoadaScrieri } from '../coadaScrieri';
 import { taie } from './conversii';
 import { MesajForm } from './MesajForm';
 import { SectiuneSetare } from './SectiuneSetare';

@@ -1,5 +1,5 @@
 import { useEffect, useState } from 'preact/hooks';
-import type { CoadaScrieri } from './coadaScrieri';
+import type { CoadaScrieri } from '../coadaScrieri';
 
 // A form record: the values as typed, and the id of the row it edits (none for a new row).
 export type Formular<F> = F & { id?: number };

@@ -2,12 +2,12 @@ import { useEffect, useState } from 'preact/hooks';
 import { listaMiscari } from '../../data';
 import type { MiscareStoc, TipMiscare } from '../../data';
 import { cantitateTreiZecimale } from '../../format';
-import type { Scrieri } from './Scrieri';
+import type { CoadaScrieri } from '../coadaScrieri';
 
 const ETICHETE: Record<TipMiscare, string> = { intrare: 'Intrare', consum: 'Consum', ajustare: 'Ajustare' };
 
 // The journal as it stood when the tab was opened: the latest movements, newest first.
-export function MiscariTab({ scrieri }: { scrieri: Scrieri }) {
+export function MiscariTab({ scrieri }: { scrieri: CoadaScrieri }) {
   const [miscari, setMiscari] = useState<MiscareStoc[]>([]);
 
   useEffect(() => {

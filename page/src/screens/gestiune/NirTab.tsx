@@ -3,11 +3,11 @@ import { listaIngrediente, salveazaNir } from '../../data';
 import type { Ingredient } from '../../data';
 import { AlegeIngredient } from './AlegeIngredient';
 import { liniiNir, randNirGol, type RandNir } from './randuriNir';
-import type { Scrieri } from './Scrieri';
+import type { CoadaScrieri } from '../coadaScrieri';
 
 // A goods receipt: its number, its supplier and rows of ingredient, quantity and unit price.
 // Rows are only added; a row left empty is skipped when the receipt is stored.
-export function NirTab({ scrieri }: { scrieri: Scrieri }) {
+export function NirTab({ scrieri }: { scrieri: CoadaScrieri }) {
   const [ingrediente, setIngrediente] = useState<Ingredient[]>([]);
   const [numar, setNumar] = useState('');
   const [furnizor, setFurnizor] = useState('');
@@ -34,7 +34,7 @@ export function NirTab({ scrieri }: { scrieri: Scrieri }) {
     const linii = liniiNir(randuri);
     if (linii === null) return setMesaj('Verifică rândurile: ingredient, cantitate pozitivă și preț valid.');
     if (linii.length === 0) return setMesaj('Adaugă cel puțin un rând.');
-    scrieri.scrie('nir', async () => {
+    scrieri.inOrdine('nir', async () => {
       await salveazaNir(nr, furn, linii);
       setNumar('');
       setFurnizor('');

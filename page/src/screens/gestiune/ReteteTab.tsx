@@ -3,7 +3,7 @@ import { listaIngrediente, listaProduseActive, listaReteta, seteazaReteta } from
 import type { Ingredient, LinieReteta, Produs } from '../../data';
 import { cantitateScurta, citesteCantitate } from '../../format';
 import { AlegeIngredient } from './AlegeIngredient';
-import type { Scrieri } from './Scrieri';
+import type { CoadaScrieri } from '../coadaScrieri';
 
 // The chosen product and the recipe lines shown, kept together: lines are shown only when they
 // are the answer for the product chosen last, whatever order the reads answer in.
@@ -13,7 +13,7 @@ interface Reteta {
 }
 
 // The recipe of one product: the quantity of each ingredient in one sold piece.
-export function ReteteTab({ scrieri }: { scrieri: Scrieri }) {
+export function ReteteTab({ scrieri }: { scrieri: CoadaScrieri }) {
   const [produse, setProduse] = useState<Produs[]>([]);
   const [ingrediente, setIngrediente] = useState<Ingredient[]>([]);
   const [reteta, setReteta] = useState<Reteta>({ produs: null, linii: null });
@@ -52,7 +52,7 @@ export function ReteteTab({ scrieri }: { scrieri: Scrieri }) {
     const ingredient = ingredientAles;
     const cant = citesteCantitate(cantitate);
     if (cant === null || cant <= 0) return setMesaj('Cantitate invalidă (ex. 0,250 pentru 250 de grame).');
-    scrieri.scrie('adauga in reteta', async () => {
+    scrieri.inOrdine('adauga in reteta', async () => {
       await seteazaReteta(produs, ingredient, cant);
       setIngredientAles(null);
       setCantitate('');
@@ -62,7 +62,7 @@ export function ReteteTab({ scrieri }: { scrieri: Scrieri }) {
   }
 
   function scoateDinReteta(linie: LinieReteta) {
-    scrieri.scrie(`scoate ${linie.produs_id} ${linie.ingredient_id}`, async () => {
+    scrieri.inOrdine(`scoate ${linie.produs_id} ${linie.ingredient_id}`, async () => {
       await seteazaReteta(linie.produs_id, linie.ingredient_id, 0);
       await citesteReteta(linie.produs_id);
     });

@@ -4,7 +4,7 @@ import type { Ingredient } from '../../data';
 import { cantitateTreiZecimale, citesteCantitate } from '../../format';
 import { FormularAjustare } from './FormularAjustare';
 import { FormularIngredient } from './FormularIngredient';
-import type { Scrieri } from './Scrieri';
+import type { CoadaScrieri } from '../coadaScrieri';
 
 // Each opening of a form gets its own number: a write ends by closing the form it came from,
 // never one opened after its tap.
@@ -26,7 +26,7 @@ const CANTITATE_INVALIDA = 'Cantitate invalidă. Folosește + pentru plus de sto
 
 // The ingredients with their stock, the ingredient form and the adjustment form, which are
 // independent: both can be open at once.
-export function StocTab({ scrieri }: { scrieri: Scrieri }) {
+export function StocTab({ scrieri }: { scrieri: CoadaScrieri }) {
   const [ingrediente, setIngrediente] = useState<Ingredient[]>([]);
   const [formIngredient, setFormIngredient] = useState<FormIngredient | null>(null);
   const [formAjustare, setFormAjustare] = useState<FormAjustare | null>(null);
@@ -56,7 +56,7 @@ export function StocTab({ scrieri }: { scrieri: Scrieri }) {
     const um = umScris.trim();
     if (nume === '') return setMesaj('Numele ingredientului e obligatoriu.');
     if (um === '') return setMesaj('Unitatea de măsură e obligatorie (kg, l, buc).');
-    scrieri.scrie(`ingredient ${form.nr}`, async () => {
+    scrieri.inOrdine(`ingredient ${form.nr}`, async () => {
       await salveazaIngredient({ nume, um }, form.id);
       setFormIngredient((f) => (f?.nr === form.nr ? null : f));
       setMesaj(null);
@@ -67,7 +67,7 @@ export function StocTab({ scrieri }: { scrieri: Scrieri }) {
   function aplicaAjustare(form: FormAjustare, text: string) {
     const cantitate = citesteCantitate(text);
     if (cantitate === null || cantitate === 0) return setMesaj(CANTITATE_INVALIDA);
-    scrieri.scrie(`ajustare ${form.nr}`, async () => {
+    scrieri.inOrdine(`ajustare ${form.nr}`, async () => {
       await ajusteazaStoc(form.ingredient.id, cantitate, 'ajustare manuala (inventar)');
       setFormAjustare((f) => (f?.nr === form.nr ? null : f));
       setMesaj(null);
@@ -76,7 +76,7 @@ export function StocTab({ scrieri }: { scrieri: Scrieri }) {
   }
 
   function comutaActiv(ing: Ingredient) {
-    scrieri.scrie(`activ ${ing.id}`, async () => {
+    scrieri.inOrdine(`activ ${ing.id}`, async () => {
       await activeazaIngredient(ing.id, ing.activ === 0);
       await reincarca();
     });

@@ -1,5 +1,5 @@
 import { describe, expect, test } from 'vitest';
-import { Scrieri } from './Scrieri';
+import { CoadaScrieri } from './coadaScrieri';
 
 // A write that ends only when the test lets it.
 function tinuta(jurnal: string[], nume: string) {
@@ -17,14 +17,17 @@ function tinuta(jurnal: string[], nume: string) {
   return { lucru, elibereaza, esueaza };
 }
 
+// Lets every job already able to go on run up to its next wait.
+const golesteMicrotaskuri = () => new Promise((gata) => setTimeout(gata, 0));
+
 describe('the writes of a screen', () => {
   test('run one after another in the order they were queued', async () => {
     const jurnal: string[] = [];
-    const s = new Scrieri();
+    const s = new CoadaScrieri();
     const a = tinuta(jurnal, 'a');
     const b = tinuta(jurnal, 'b');
-    s.scrie('a', a.lucru);
-    s.scrie('b', b.lucru);
+    s.inOrdine('a', a.lucru);
+    s.inOrdine('b', b.lucru);
     b.elibereaza();
     await Promise.resolve();
     expect(jurnal).toEqual(['a pornit']);
@@ -35,51 +38,71 @@ describe('the writes of a screen', () => {
 
   test('a key still waiting or running takes no second write; once ended, it takes one again', async () => {
     const jurnal: string[] = [];
-    const s = new Scrieri();
+    const s = new CoadaScrieri();
     const a = tinuta(jurnal, 'a');
     const b = tinuta(jurnal, 'b');
-    expect(s.scrie('a', a.lucru)).toBe(true);
-    expect(s.scrie('b', b.lucru)).toBe(true);
-    expect(s.scrie('a', a.lucru)).toBe(false); // running
-    expect(s.scrie('b', b.lucru)).toBe(false); // waiting
+    expect(s.inOrdine('a', a.lucru)).toBe(true);
+    expect(s.inOrdine('b', b.lucru)).toBe(true);
+    expect(s.inOrdine('a', a.lucru)).toBe(false); // running
+    expect(s.inOrdine('b', b.lucru)).toBe(false); // waiting
     a.elibereaza();
     b.elibereaza();
     await s.gata();
     expect(jurnal).toEqual(['a pornit', 'a gata', 'b pornit', 'b gata']);
-    expect(s.scrie('a', async () => void jurnal.push('a din nou'))).toBe(true);
+    expect(s.inOrdine('a', async () => void jurnal.push('a din nou'))).toBe(true);
     await s.gata();
     expect(jurnal.at(-1)).toBe('a din nou');
   });
 
   test('a failed write ends only its own action and frees its key', async () => {
     const jurnal: string[] = [];
-    const s = new Scrieri();
+    const s = new CoadaScrieri();
     const a = tinuta(jurnal, 'a');
-    s.scrie('a', a.lucru);
-    s.scrie('sincron', () => {
+    s.inOrdine('a', a.lucru);
+    s.inOrdine('sincron', () => {
       throw new Error('fara promisiune');
     });
-    s.scrie('b', async () => void jurnal.push('b'));
+    s.inOrdine('b', async () => void jurnal.push('b'));
     a.esueaza();
     await s.gata();
     expect(jurnal).toEqual(['a pornit', 'b']);
-    expect(s.scrie('a', async () => {})).toBe(true);
-    expect(s.scrie('sincron', async () => {})).toBe(true);
+    expect(s.inOrdine('a', async () => {})).toBe(true);
+    expect(s.inOrdine('sincron', async () => {})).toBe(true);
   });
 
   test('gata waits for every write queued before it, not for later ones', async () => {
     const jurnal: string[] = [];
-    const s = new Scrieri();
+    const s = new CoadaScrieri();
     const a = tinuta(jurnal, 'a');
     const b = tinuta(jurnal, 'b');
-    s.scrie('a', a.lucru);
+    s.inOrdine('a', a.lucru);
     const dupaA = s.gata().then(() => jurnal.push('citire'));
-    s.scrie('b', b.lucru);
+    s.inOrdine('b', b.lucru);
     a.elibereaza();
     await dupaA;
     expect(jurnal.slice(0, 3)).toEqual(['a pornit', 'a gata', 'citire']);
     expect(jurnal).not.toContain('b gata');
     b.elibereaza();
     await s.gata();
+  });
+
+  test('a job outside the queue starts at once, and a busy key is shown while it runs', async () => {
+    const jurnal: string[] = [];
+    let schimbari = 0;
+    const s = new CoadaScrieri(() => schimbari++);
+    const a = tinuta(jurnal, 'a');
+    const b = tinuta(jurnal, 'b');
+    s.inOrdine('a', a.lucru);
+    expect(s.singur('bon', b.lucru)).toBe(true);
+    await golesteMicrotaskuri();
+    expect(jurnal).toEqual(['a pornit', 'b pornit']);
+    expect(s.ocupat('bon')).toBe(true);
+    expect(s.singur('bon', b.lucru)).toBe(false);
+    b.elibereaza();
+    a.elibereaza();
+    await s.gata();
+    await golesteMicrotaskuri();
+    expect(s.ocupat('bon')).toBe(false);
+    expect(schimbari).toBe(4);
   });
 });

@@ -1,0 +1,72 @@
+import { useState } from 'preact/hooks';
+
+// The writes of one screen. They run one after another in the order of the taps, so two changes
+// never reach the database the other way round, and a read queued behind them sees them all. A
+// control whose write is still waiting or running takes no second tap, so one tap stores once.
+// Script thread only.
+export class CoadaScrieri {
+  private lant: Promise<void> = Promise.resolve();
+  private readonly ocupate = new Set<string>();
+
+  // `laSchimbare` runs whenever a key becomes busy or free, for screens that draw it.
+  constructor(private readonly laSchimbare: () => void = () => {}) {}
+
+  // Queues `lucru` behind everything queued before; false, and nothing queued, while `cheie` is
+  // still on its way (a null key is never refused). A job that fails ends its own action only:
+  // the ones queued after it still run.
+  inOrdine(cheie: string | null, lucru: () => Promise<unknown>): boolean {
+    if (!this.incepe(cheie)) return false;
+    this.lant = this.ruleaza(this.lant, cheie, lucru);
+    return true;
+  }
+
+  // Starts `lucru`, which writes nothing, at once, outside the queue; false while `cheie` is busy.
+  singur(cheie: string, lucru: () => Promise<unknown>): boolean {
+    if (!this.incepe(cheie)) return false;
+    void this.ruleaza(Promise.resolve(), cheie, lucru);
+    return true;
+  }
+
+  ocupat(cheie: string): boolean {
+    return this.ocupate.has(cheie);
+  }
+
+  // Resolves once every job queued so far has ended, stored or failed. Never awaited inside a
+  // job, which would then wait for itself.
+  gata(): Promise<void> {
+    return this.lant;
+  }
+
+  // Failures are the screen's to show or not; the chain only goes on with the next job. A job
+  // that throws before its first wait is caught as well.
+  private ruleaza(dupa: Promise<void>, cheie: string | null, lucru: () => Promise<unknown>): Promise<void> {
+    return dupa
+      .then(lucru)
+      .then(
+        () => {},
+        () => {},
+      )
+      .finally(() => this.termina(cheie));
+  }
+
+  private incepe(cheie: string | null): boolean {
+    if (cheie === null) return true;
+    if (this.ocupate.has(cheie)) return false;
+    this.ocupate.add(cheie);
+    this.laSchimbare();
+    return true;
+  }
+
+  private termina(cheie: string | null) {
+    if (cheie === null) return;
+    this.ocupate.delete(cheie);
+    this.laSchimbare();
+  }
+}
+
+// A screen's queue that redraws the screen when a key becomes busy or free.
+export function useCoadaScrieri(): CoadaScrieri {
+  const [, redeseneaza] = useState(0);
+  const [coada] = useState(() => new CoadaScrieri(() => redeseneaza((v) => v + 1)));
+  return coada;
+}
