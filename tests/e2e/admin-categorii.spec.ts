@@ -2,8 +2,6 @@ import { test, expect } from './fixtures';
 import { alegeTab, camp, deschideAdministrare, mesaj, numeRanduri, rand, salveaza } from './admin';
 import { deschideMasa } from './pos';
 
-// Each test drives many steps against a host of its own: give a busy machine room.
-
 test('a new category: the name is required, then stored trimmed with its colour and position', async ({ page, gazda }) => {
   await deschideAdministrare(page, gazda);
   await alegeTab(page, 'Categorii');

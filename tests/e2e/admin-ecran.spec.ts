@@ -5,8 +5,6 @@ import { test, expect } from './fixtures';
 import { alegeTab, camp, deschideAdministrare, rand } from './admin';
 import { comanda, seteaza } from './pos';
 
-// Each test drives many steps against a host of its own: give a busy machine room.
-
 const DOSAR = join(__dirname, '..', '..', 'build', 'screenshots');
 
 test('the screen opens on "Produse" each time; a tab change drops the open form', async ({ page, gazda }) => {

@@ -2,8 +2,6 @@ import { test, expect } from './fixtures';
 import { alegeTab, camp, deschideAdministrare, mesaj, numeRanduri, rand, salveaza } from './admin';
 import { comanda } from './pos';
 
-// Each test drives many steps against a host of its own: give a busy machine room.
-
 const REFUZ_MASA_3 = '\u201eMasa 3" are o comandă deschisă — încaseaz-o înainte s-o dezactivezi.';
 
 test('the checks of a table, and the message kept above the list after "Renunță"', async ({ page, gazda }) => {

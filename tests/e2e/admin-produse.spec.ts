@@ -2,8 +2,6 @@ import { test, expect, deschidePagina } from './fixtures';
 import { alegeTab, camp, deschideAdministrare, mesaj, numeRanduri, rand, salveaza } from './admin';
 import { deschideMasa, tineComanda } from './pos';
 
-// Each test drives many steps against a host of its own: give a busy machine room.
-
 const PRET_INVALID = 'Preț invalid. Exemplu: 32,50';
 
 async function numarProduse(gazda: import('./gazda').GazdaTest): Promise<number> {

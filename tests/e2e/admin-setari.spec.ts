@@ -4,8 +4,6 @@ import { bonTest } from '../../page/src/tickets';
 import { comanda, laOra, seteaza, tineComanda } from './pos';
 import type { Page } from '@playwright/test';
 
-// Each test drives many steps against a host of its own: give a busy machine room.
-
 const ORA = new Date(2024, 4, 23, 9, 41);
 const TRIMIS = 'Bonul de test a fost trimis — verifică imprimanta.';
 

@@ -13,11 +13,21 @@ export async function deschideAdministrare(page: Page, gazda: GazdaTest): Promis
   await expect(page.locator('.admin-rand .rand-detaliu').first()).not.toHaveText('?');
 }
 
-// Chooses a tab and waits for its first list row (the settings tab: its first section).
+// Chooses a tab and waits for its first list row. The settings tab shows no sign of its read,
+// whose answer replaces whatever the fields hold: wait for it to answer and be drawn, so that a
+// test typing next is not undone by it.
 export async function alegeTab(page: Page, eticheta: 'Produse' | 'Categorii' | 'Mese' | 'Setări'): Promise<void> {
+  const citite =
+    eticheta === 'Setări'
+      ? page.waitForResponse((r) => r.url().endsWith('/invoke') && (r.request().postData() ?? '').includes('FROM setari'))
+      : null;
   await page.locator('.admin-taburi button', { hasText: eticheta }).click();
   await expect(page.locator('.admin-taburi .tab-activ')).toHaveText(eticheta);
   await expect(page.locator(eticheta === 'Setări' ? '.admin-form' : '.admin-rand').first()).toBeVisible();
+  if (citite) {
+    await citite;
+    await page.evaluate(() => new Promise((gata) => requestAnimationFrame(() => requestAnimationFrame(gata))));
+  }
 }
 
 export function rand(page: Page, nume: string) {
