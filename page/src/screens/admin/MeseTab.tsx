@@ -2,7 +2,7 @@ import { useState } from 'preact/hooks';
 import { activeazaMasa, listaMese, salveazaMasa } from '../../data';
 import type { Masa } from '../../data';
 import { CadruCatalog } from './CadruCatalog';
-import { CampText } from './CampText';
+import { CampText } from '../CampText';
 import type { CoadaScrieri } from '../coadaScrieri';
 import { citestePozitie, taie } from './conversii';
 import { FormularCatalog } from './FormularCatalog';

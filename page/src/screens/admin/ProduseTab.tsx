@@ -3,8 +3,8 @@ import { activeazaProdus, listaCategorii, listaProduse, salveazaProdus } from '.
 import type { Categorie, Produs } from '../../data';
 import { formatLei, formatSuma, parseazaLei } from '../../format';
 import { CadruCatalog } from './CadruCatalog';
-import { Camp } from './Camp';
-import { CampText } from './CampText';
+import { Camp } from '../Camp';
+import { CampText } from '../CampText';
 import type { CoadaScrieri } from '../coadaScrieri';
 import { citestePozitie, taie } from './conversii';
 import { FormularCatalog } from './FormularCatalog';

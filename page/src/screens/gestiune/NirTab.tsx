@@ -1,6 +1,7 @@
 import { useEffect, useState } from 'preact/hooks';
 import { listaIngrediente, salveazaNir } from '../../data';
 import type { Ingredient } from '../../data';
+import { CampText } from '../CampText';
 import { AlegeIngredient } from './AlegeIngredient';
 import { liniiNir, randNirGol, type RandNir } from './randuriNir';
 import type { CoadaScrieri } from '../coadaScrieri';
@@ -49,14 +50,8 @@ export function NirTab({ scrieri }: { scrieri: CoadaScrieri }) {
         <h3>Recepție marfă (NIR)</h3>
         {mesaj !== null && <p class="form-eroare">{mesaj}</p>}
         <div class="form-randuri">
-          <label>
-            Nr. NIR / factură
-            <input type="text" value={numar} onInput={(e) => setNumar(e.currentTarget.value)} />
-          </label>
-          <label>
-            Furnizor
-            <input type="text" value={furnizor} onInput={(e) => setFurnizor(e.currentTarget.value)} />
-          </label>
+          <CampText eticheta="Nr. NIR / factură" valoare={numar} onText={setNumar} />
+          <CampText eticheta="Furnizor" valoare={furnizor} onText={setFurnizor} />
         </div>
         {randuri.map((r, i) => (
           <div key={i} class="form-randuri" style={{ marginTop: 10 }}>
@@ -65,24 +60,18 @@ export function NirTab({ scrieri }: { scrieri: CoadaScrieri }) {
               ales={r.ingredient_id}
               onAlege={(id) => schimbaRand(i, { ingredient_id: id })}
             />
-            <label>
-              Cantitate
-              <input
-                type="text"
-                inputMode="decimal"
-                value={r.cantitate}
-                onInput={(e) => schimbaRand(i, { cantitate: e.currentTarget.value })}
-              />
-            </label>
-            <label>
-              Preț unitar (lei, opțional)
-              <input
-                type="text"
-                inputMode="decimal"
-                value={r.pret}
-                onInput={(e) => schimbaRand(i, { pret: e.currentTarget.value })}
-              />
-            </label>
+            <CampText
+              eticheta="Cantitate"
+              inputMode="decimal"
+              valoare={r.cantitate}
+              onText={(cantitate) => schimbaRand(i, { cantitate })}
+            />
+            <CampText
+              eticheta="Preț unitar (lei, opțional)"
+              inputMode="decimal"
+              valoare={r.pret}
+              onText={(pret) => schimbaRand(i, { pret })}
+            />
           </div>
         ))}
         <div class="form-butoane">

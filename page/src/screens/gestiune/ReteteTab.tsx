@@ -2,6 +2,7 @@ import { useEffect, useState } from 'preact/hooks';
 import { listaIngrediente, listaProduseActive, listaReteta, seteazaReteta } from '../../data';
 import type { Ingredient, LinieReteta, Produs } from '../../data';
 import { cantitateScurta, citesteCantitate } from '../../format';
+import { CampText } from '../CampText';
 import { AlegeIngredient } from './AlegeIngredient';
 import type { CoadaScrieri } from '../coadaScrieri';
 
@@ -111,16 +112,13 @@ export function ReteteTab({ scrieri }: { scrieri: CoadaScrieri }) {
             </div>
             <div class="form-randuri" style={{ marginTop: 12 }}>
               <AlegeIngredient ingrediente={ingrediente} ales={ingredientAles} onAlege={setIngredientAles} />
-              <label>
-                Cantitate / buc
-                <input
-                  type="text"
-                  inputMode="decimal"
-                  placeholder="0,250"
-                  value={cantitate}
-                  onInput={(e) => setCantitate(e.currentTarget.value)}
-                />
-              </label>
+              <CampText
+                eticheta="Cantitate / buc"
+                inputMode="decimal"
+                placeholder="0,250"
+                valoare={cantitate}
+                onText={setCantitate}
+              />
             </div>
             <div class="form-butoane">
               <button class="btn-salveaza" onClick={adaugaInReteta}>
