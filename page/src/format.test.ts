@@ -53,6 +53,12 @@ describe('typed price', () => {
     ['', null],
     ['   ', null],
     ['32,5 lei', null],
+    // Up to the whole bani a double holds exactly, read digit for digit; beyond them, none.
+    ['90071992547409,91', 9007199254740991],
+    ['90071992547409,92', null],
+    ['92233720368547758,07', null],
+    ['0000000000000000000001,5', 150],
+    [`1${'0'.repeat(400)}`, null],
   ])('%j', (text, bani) => {
     expect(parseazaLei(text)).toBe(bani);
   });
@@ -99,6 +105,12 @@ describe('typed quantity', () => {
     ['1e400', null],
     ['-1e400', null],
     [`1${'0'.repeat(400)}`, null],
+    // Within a million either way, no further.
+    ['1000000', 1_000_000],
+    ['-1e6', -1_000_000],
+    ['1000000,001', null],
+    ['-1000001', null],
+    ['1e308', null],
   ])('%j', (text, cantitate) => {
     expect(citesteCantitate(text)).toBe(cantitate);
   });
@@ -123,6 +135,10 @@ describe('quantity with three decimals', () => {
     [1234567.8, '1234567.800'],
     [1e21, '1000000000000000000000.000'],
     [-1.5e22, '-15000000000000000000000.000'],
+    // A stored value that is not a finite number, answered as null, or one computed here.
+    [null, '?'],
+    [Infinity, '?'],
+    [NaN, '?'],
   ])('%d', (x, text) => expect(cantitateTreiZecimale(x)).toBe(text));
 });
 
@@ -139,6 +155,8 @@ describe('short quantity', () => {
     [1e21, '1000000000000000000000'],
     [1.5e22, '15000000000000000000000'],
     [-2.5e-8, '-0.000000025'],
+    [null, '?'],
+    [-Infinity, '?'],
   ])('%d', (x, text) => expect(cantitateScurta(x)).toBe(text));
 
   test('reads back as the same value', () => {

@@ -18,35 +18,51 @@ export function formatLei(bani: number): string {
   return `${formatSuma(bani)} lei`;
 }
 
-// A typed price: digits, then optionally a comma or a point and one or two digits.
+// A typed price: digits, then optionally a comma or a point and one or two digits; null too
+// beyond the whole bani a double holds exactly (2^53 - 1 bani, about 90 000 billion lei), which
+// the digits are read as, so that no price is stored other than as typed.
 export function parseazaLei(text: string): number | null {
   // trim() strips exactly the white space a typed field may carry, the byte-order mark too.
-  const s = text.trim().replace(',', '.');
-  if (!/^\d+(\.\d{1,2})?$/.test(s)) return null;
-  return Math.round(Number(s) * 100);
+  const parti = /^(\d+)(?:[.,](\d{1,2}))?$/.exec(text.trim());
+  if (!parti) return null;
+  const bani = Number(parti[1] + (parti[2] ?? '').padEnd(2, '0'));
+  return Number.isSafeInteger(bani) ? bani : null;
 }
 
+// The largest stock, and the largest quantity typed for it, in kg, l or pieces: no restaurant's
+// store room holds a million of any unit, and below it a double keeps every thousandth of a sum
+// of movements exact, far from where its arithmetic would overflow to an infinity.
+export const CANTITATE_MAXIMA = 1_000_000;
+
 // A typed stock, recipe or receipt quantity: the longest decimal number at the start of the
-// text (a comma may stand for the point), what follows ignored; null when there is none.
-// An infinite value is no quantity: no column can store it.
+// text (a comma may stand for the point), what follows ignored; null when there is none, and
+// when it lies beyond `CANTITATE_MAXIMA` either way (an infinite value too).
 export function citesteCantitate(text: string): number | null {
   const inceput = /^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?/.exec(text.replace(',', '.').trimStart());
   if (!inceput) return null;
   const cantitate = Number(inceput[0]);
-  return Number.isFinite(cantitate) ? cantitate + 0 : null; // + 0 turns -0 into 0
+  return Math.abs(cantitate) <= CANTITATE_MAXIMA ? cantitate + 0 : null; // + 0 turns -0 into 0
 }
+
+// What a quantity shows when the stored value is not a finite number (an older file, or a row
+// written around the screens): the host answers such a value as null.
+export const CANTITATE_NECUNOSCUTA = '?';
+
+const finit = (x: number | null): x is number => typeof x === 'number' && Number.isFinite(x);
 
 // Stock and movement quantities: three decimals, an exact half away from zero, "-" whenever
 // the value is below zero, even when it rounds to zero.
-export function cantitateTreiZecimale(x: number): string {
+export function cantitateTreiZecimale(x: number | null): string {
+  if (!finit(x)) return CANTITATE_NECUNOSCUTA;
   // toFixed rounds the exact binary value half away from zero, but writes 1e21 and above with
   // an exponent: those are whole numbers, written here in full.
-  if (Math.abs(x) >= 1e21 && Number.isFinite(x)) return `${BigInt(x)}.000`;
+  if (Math.abs(x) >= 1e21) return `${BigInt(x)}.000`;
   return x.toFixed(3);
 }
 
 // Recipe quantities: the shortest text that reads back as the same value, without exponent.
-export function cantitateScurta(x: number): string {
+export function cantitateScurta(x: number | null): string {
+  if (!finit(x)) return CANTITATE_NECUNOSCUTA;
   const text = String(x);
   const exponent = /^(-?)(\d)(?:\.(\d+))?e([+-]\d+)$/.exec(text);
   if (!exponent) return text;

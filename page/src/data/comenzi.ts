@@ -22,13 +22,15 @@ const SQL_CONSUM = `SELECT r.ingredient_id, SUM(r.cantitate * l.cantitate) AS co
 // The stock is taken only from an order still open, in the step that closes it.
 const DACA_DESCHISA = "EXISTS (SELECT 1 FROM comenzi WHERE id = $1 AND status = 'deschisa')";
 
+// 9e999 reads as infinity: a stock or a consumption that is not a finite number (a recipe's huge
+// quantity) is not stored; the charge goes through without it.
 const SQL_SCADE_CONSUM = `UPDATE ingrediente SET stoc = stoc - c.consum
      FROM (${SQL_CONSUM}) AS c
-     WHERE ingrediente.id = c.ingredient_id AND ${DACA_DESCHISA}`;
+     WHERE ingrediente.id = c.ingredient_id AND ABS(ingrediente.stoc - c.consum) < 9e999 AND ${DACA_DESCHISA}`;
 
 const SQL_MISCARI_CONSUM = `INSERT INTO miscari_stoc (ingredient_id, tip, cantitate, referinta)
      SELECT ingredient_id, 'consum', -consum, $2 FROM (${SQL_CONSUM})
-     WHERE ${DACA_DESCHISA}
+     WHERE ABS(consum) < 9e999 AND ${DACA_DESCHISA}
      ORDER BY ingredient_id`;
 
 const SQL_MARCHEAZA = 'UPDATE comenzi_linii SET cantitate_trimisa = MIN(cantitate, cantitate_trimisa + $1) WHERE id = $2';

@@ -23,6 +23,7 @@ export {
   CHEIE_FOLDER_BON_FISCAL,
   citesteSetari,
   salveazaSetare,
+  salveazaSetari,
 } from './setari';
 export {
   listaCategorii,

@@ -15,7 +15,15 @@ export async function citesteSetari(): Promise<Setari> {
   return setari;
 }
 
+const SQL_SALVEAZA = 'INSERT OR REPLACE INTO setari (cheie, valoare) VALUES ($1, $2)';
+
 export async function salveazaSetare(cheie: string, valoare: string): Promise<void> {
   const db = await deschideBaza();
-  await db.execute('INSERT OR REPLACE INTO setari (cheie, valoare) VALUES ($1, $2)', [cheie, valoare]);
+  await db.execute(SQL_SALVEAZA, [cheie, valoare]);
+}
+
+// Several keys as one step: every value stored, or none when one write fails.
+export async function salveazaSetari(valori: readonly (readonly [cheie: string, valoare: string])[]): Promise<void> {
+  const db = await deschideBaza();
+  await db.executeImpreuna(valori.map(([cheie, valoare]) => [SQL_SALVEAZA, [cheie, valoare]] as const));
 }

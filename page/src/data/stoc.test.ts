@@ -65,12 +65,30 @@ describe('ajusteazaStoc', () => {
     ]);
   });
 
-  test('an ingredient that does not exist changes no stock and fails on its movement', async () => {
-    const inainte = await t.gazda.sql('SELECT * FROM ingrediente ORDER BY id');
-    await expect(ajusteazaStoc(99999, 1, 'x')).rejects.toBe(
-      'error returned from database: (code: 787) FOREIGN KEY constraint failed',
-    );
-    expect(await t.gazda.sql('SELECT * FROM ingrediente ORDER BY id')).toEqual(inainte);
+  test('an ingredient that does not exist is answered false, with no stock and no movement written', async () => {
+    const inainte = await t.tabele(...TABELE_NIR);
+    expect(await ajusteazaStoc(99999, 1, 'x')).toBe(false);
+    expect(await t.tabele(...TABELE_NIR)).toEqual(inainte);
+  });
+
+  // The bound holds on the stock as stored, whatever the screen listed.
+  test.each([
+    ['a quantity beyond the bound', 0, 1_000_001, false],
+    ['a quantity beyond the bound, negative', 0, -1_000_001, false],
+    ['a stock that would rise past the bound', 999_999.5, 1, false],
+    ['a stock that would fall past the bound', -999_999.5, -1, false],
+    ['an infinite stock from an older file', 1e308, 1e308, false],
+    ['up to the bound', 999_999.5, 0.5, true],
+    ['down to the bound', 0, -1_000_000, true],
+  ])('%s: answered %s', async (_, stoc, cantitate, facut) => {
+    // Two writes for the infinite stock: one value alone cannot carry it.
+    const id = await ingredient('Orez', 'kg', stoc);
+    if (stoc === 1e308) await t.gazda.executa('UPDATE ingrediente SET stoc = stoc + 1e308 WHERE id = $1', [id]);
+    const inainte = await t.tabele(...TABELE_NIR);
+    expect(await ajusteazaStoc(id, cantitate, 'ajustare manuala (inventar)')).toBe(facut);
+    if (!facut) return expect(await t.tabele(...TABELE_NIR)).toEqual(inainte);
+    expect(await rand(id)).toMatchObject({ stoc: stoc + cantitate });
+    expect(await miscariDe(id)).toEqual([{ tip: 'ajustare', cantitate, referinta: 'ajustare manuala (inventar)' }]);
   });
 });
 
@@ -155,7 +173,46 @@ describe('salveazaNir', () => {
     ]).catch((e: unknown) => e);
     expect(e).toBe('error returned from database: (code: 787) FOREIGN KEY constraint failed');
     expect(await t.tabele(...TABELE_NIR)).toEqual(inainte);
-    expect(t.interogari()).toHaveLength(1);
+    // The stocks read first, then the receipt written in one step.
+    expect(t.apeluri.filter((a) => a.cmd === 'plugin:sql|execute')).toHaveLength(1);
+  });
+
+  test.each([
+    ['a quantity beyond the bound', 0, [1_000_001]],
+    ['lines of one ingredient whose sum passes the bound', 999_000, [600, 600]],
+    ['a stock that is not a finite number', 1e308, [1]],
+  ])('%s: answered false, nothing written', async (_, stoc, cantitati) => {
+    const id = await ingredient('Malai', 'kg', stoc);
+    if (stoc === 1e308) await t.gazda.executa('UPDATE ingrediente SET stoc = stoc + 1e308 WHERE id = $1', [id]);
+    const alt = await ingredient('Ulei', 'l', 0);
+    const inainte = await t.tabele(...TABELE_NIR);
+    const linii = [alt, ...cantitati.map(() => id)].map((ingredient_id, i) => ({
+      ingredient_id,
+      cantitate: i === 0 ? 1 : cantitati[i - 1],
+      pret_unitar_bani: 0,
+    }));
+    expect(await salveazaNir('B-1', 'Moara', linii)).toBe(false);
+    expect(await t.tabele(...TABELE_NIR)).toEqual(inainte);
+  });
+
+  test('a stock raised past the bound since it was read undoes the whole receipt', async () => {
+    const id = await ingredient('Grau', 'kg', 0);
+    const alt = await ingredient('Secara', 'kg', 0);
+    // Another instance adds stock between the read and the write.
+    await t.gazda.executa(
+      `CREATE TRIGGER alta_instanta AFTER INSERT ON niruri BEGIN UPDATE ingrediente SET stoc = 999999 WHERE id = ${id}; END`,
+    );
+    try {
+      const e = await salveazaNir('C-1', 'Moara', [
+        { ingredient_id: alt, cantitate: 1, pret_unitar_bani: 0 },
+        { ingredient_id: id, cantitate: 5, pret_unitar_bani: 0 },
+      ]).catch((e: unknown) => e);
+      expect(e).toMatch(/NOT NULL constraint failed: ingrediente\.stoc/);
+    } finally {
+      await t.gazda.executa('DROP TRIGGER alta_instanta');
+    }
+    expect([(await rand(id)).stoc, (await rand(alt)).stoc]).toEqual([0, 0]);
+    expect(await t.gazda.sql("SELECT COUNT(*) AS n FROM niruri WHERE numar = 'C-1'")).toEqual([{ n: 0 }]);
   });
 });
 

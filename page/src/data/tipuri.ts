@@ -52,11 +52,15 @@ export interface ArticolTrimis {
   cantitate: number;
 }
 
+// A stored quantity that is not a finite number (an older file, a row written around the
+// screens) is answered as null.
+export type CantitateStocata = number | null;
+
 export interface Ingredient {
   id: number;
   nume: string;
   um: string;
-  stoc: number;
+  stoc: CantitateStocata;
   activ: number;
 }
 
@@ -66,7 +70,7 @@ export interface LinieReteta {
   ingredient_id: number;
   nume_ingredient: string;
   um: string;
-  cantitate: number;
+  cantitate: CantitateStocata;
 }
 
 export type TipMiscare = 'intrare' | 'consum' | 'ajustare';
@@ -77,7 +81,7 @@ export interface MiscareStoc {
   nume_ingredient: string;
   um: string;
   tip: TipMiscare;
-  cantitate: number;
+  cantitate: CantitateStocata;
   referinta: string | null;
   data: string;
 }

@@ -18,6 +18,13 @@ describe('citestePozitie', () => {
     ['0x1F', 0],
     ['1e3', 1],
     ['٣', 0], // only the digits 0 to 9
+    ['9007199254740991', 9007199254740991],
+    ['-9007199254740991x', -9007199254740991],
+    // Beyond the exact integers of a double: no position, rather than a rounded one.
+    ['9007199254740992', null],
+    ['-9007199254740993', null],
+    ['99999999999999999999', null],
+    [`1${'0'.repeat(400)}`, null],
   ])('%j gives %d', (text, pozitie) => {
     expect(Object.is(citestePozitie(text), pozitie)).toBe(true);
   });

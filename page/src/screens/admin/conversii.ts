@@ -7,8 +7,12 @@ export function taie(text: string): string {
 }
 
 // A position: leading white space skipped, an optional sign, the longest run of digits 0 to 9;
-// what follows is ignored. No digit gives 0, and so does minus zero.
-export function citestePozitie(text: string): number {
+// what follows is ignored. No digit gives 0, and so does minus zero. Null beyond the integers a
+// double holds exactly (2^53 - 1 either way), which would be stored as another number.
+export function citestePozitie(text: string): number | null {
   const n = parseInt(text, 10);
-  return Number.isNaN(n) ? 0 : n + 0;
+  if (Number.isNaN(n)) return 0;
+  return Number.isSafeInteger(n) ? n + 0 : null;
 }
+
+export const POZITIE_INVALIDA = 'Poziție invalidă. Exemplu: 3';
