@@ -64,7 +64,7 @@ test('a deactivated category leaves the order screen; its products keep their fl
   await expect(page.locator('.categorie')).toHaveText(['Pizza', 'Grill', 'Salate', 'Deserturi', 'Cafea', 'Bauturi']);
 });
 
-test('a save that fails leaves the form open with what was typed', async ({ page, gazda }) => {
+test('a save that fails leaves the form open with what was typed and shows its error', async ({ page, gazda }) => {
   await deschideAdministrare(page, gazda);
   await alegeTab(page, 'Categorii');
   await rand(page, 'Cafea').getByRole('button', { name: 'Editează' }).click();
@@ -82,8 +82,9 @@ test('a save that fails leaves the form open with what was typed', async ({ page
   }
   await expect(camp(page, 'Denumire')).toHaveValue('Cafea de specialitate');
   await expect(page.locator('.admin-form h3')).toHaveText('Editează categorie');
-  await expect(mesaj(page)).toHaveCount(0);
+  await expect(mesaj(page)).toHaveText('error returned from database: (code: 5) database is locked');
   await page.unroute('**/invoke');
   await salveaza(page);
   await expect(rand(page, 'Cafea de specialitate')).toHaveCount(1);
+  await expect(mesaj(page)).toHaveCount(0);
 });

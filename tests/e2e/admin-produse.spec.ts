@@ -3,6 +3,7 @@ import { alegeTab, camp, deschideAdministrare, mesaj, numeRanduri, rand, salveaz
 import { deschideMasa, tineComanda } from './pos';
 
 const PRET_INVALID = 'Preț invalid. Exemplu: 32,50';
+const POZITIE_INVALIDA = 'Poziție invalidă. Exemplu: 3';
 
 async function numarProduse(gazda: import('./gazda').GazdaTest): Promise<number> {
   const [{ n }] = await gazda.sql<{ n: number }>('SELECT COUNT(*) AS n FROM produse');
@@ -40,6 +41,12 @@ test('the checks of a new product run in order and refuse without writing', asyn
     ['a price of -5', { 'Preț (lei, cu TVA)': '-5' }, PRET_INVALID],
     ['a price of 12,345', { 'Preț (lei, cu TVA)': '12,345' }, PRET_INVALID],
     ['no price', { 'Preț (lei, cu TVA)': '' }, PRET_INVALID],
+    // Beyond the whole bani a double holds exactly: it would be stored as another price.
+    ['a price past 2^53 - 1 bani', { 'Preț (lei, cu TVA)': '90071992547409,92' }, PRET_INVALID],
+    ['a price of 2^63 - 1 bani', { 'Preț (lei, cu TVA)': '92233720368547758,07' }, PRET_INVALID],
+    ['a position past 2^53 - 1', { 'Preț (lei, cu TVA)': '32,50', Poziție: '9007199254740992' }, POZITIE_INVALIDA],
+    ['a position of 10^20', { Poziție: '99999999999999999999' }, POZITIE_INVALIDA],
+    ['a position below -(2^53 - 1)', { Poziție: '-9007199254740993' }, POZITIE_INVALIDA],
   ];
   for (const [caz, campuri, asteptat] of cazuri) {
     for (const [eticheta, valoare] of Object.entries(campuri)) {
@@ -62,6 +69,8 @@ test('a new product is stored trimmed, its price in bani and its position parsed
     ['Apă tonică ', '0,01', '-2', 'Apă tonică', 1, -2],
     ['Ceai', '7', 'abc', 'Ceai', 700, 0],
     ['Socată', '9,90', '', 'Socată', 990, 0],
+    // The largest price and position stored exactly.
+    ['Vin vechi', '90071992547409,91', '9007199254740991', 'Vin vechi', 9007199254740991, 9007199254740991],
   ] as const;
   for (const [nume, pret, pozitie] of cazuri) {
     await page.getByRole('button', { name: '+ Adaugă produs' }).click();
@@ -77,6 +86,7 @@ test('a new product is stored trimmed, its price in bani and its position parsed
     cazuri.map(([, , , nume, pret_bani, pozitie]) => ({ nume, categorie_id: 7, pret_bani, cota_tva: 21, pozitie, activ: 1 })),
   );
   await expect(rand(page, 'Apă tonică').locator('.rand-detaliu, .rand-suma')).toHaveText(['Bauturi', 'TVA 21%', '0,01 lei']);
+  await expect(rand(page, 'Vin vechi').locator('.rand-suma')).toHaveText('90071992547409,91 lei');
   await expect(mesaj(page)).toHaveCount(0);
 });
 

@@ -196,3 +196,37 @@ test('an empty address is refused; an invalid address and a refusing printer sho
   }
   expect(trimise).toEqual(['imprimanta-bar', inchis]);
 });
+
+test('a save whose second write fails after one that stored: none of the three stored, its error shown', async ({
+  page,
+  gazda,
+}) => {
+  await deschideAdministrare(page, gazda);
+  await alegeTab(page, 'Setări');
+  const campuri = page.locator('.admin-form input');
+  const scrie = async (valori: string[]) => {
+    for (const [i, v] of valori.entries()) await campuri.nth(i).fill(v);
+  };
+  const salveaza = page.getByRole('button', { name: 'Salvează toate setările' });
+  await scrie(['10.0.0.7:9100', '10.0.0.8:9100', '/srv/bonuri']);
+  await salveaza.click();
+  await expect(mesaj(page)).toHaveText('Setările au fost salvate.');
+  const vechi = await setari(gazda);
+
+  // The bill printer's key, written second, fails.
+  await gazda.executa(
+    "CREATE TRIGGER setare_oprita BEFORE INSERT ON setari WHEN NEW.cheie = 'imprimanta_note_adresa' BEGIN SELECT RAISE(ABORT, 'setare oprita'); END",
+  );
+  await scrie(['10.0.0.17:9100', '10.0.0.18:9100', '/srv/alte']);
+  await salveaza.click();
+  await expect(mesaj(page)).toHaveText('error returned from database: (code: 1811) setare oprita');
+  await expect(campuri.nth(0)).toHaveValue('10.0.0.17:9100');
+  await expect(campuri.nth(2)).toHaveValue('/srv/alte');
+  expect(await setari(gazda)).toEqual(vechi);
+
+  // Read again, the tab shows the values stored before, the ones the printers and receipts use.
+  await alegeTab(page, 'Mese');
+  await alegeTab(page, 'Setări');
+  for (const [i, v] of ['10.0.0.7:9100', '10.0.0.8:9100', '/srv/bonuri'].entries()) await expect(campuri.nth(i)).toHaveValue(v);
+  await expect(mesaj(page)).toHaveCount(0);
+});

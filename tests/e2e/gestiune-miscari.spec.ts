@@ -55,3 +55,22 @@ test('of 150 movements the journal shows the latest 100, newest first', async ({
   expect(await referinte.allTextContents()).toEqual(Array.from({ length: 100 }, (_, i) => `NIR ${150 - i}`));
   await expect(page.locator('.admin-rand .rand-suma').first()).toHaveText('+150.000 kg');
 });
+
+test('a movement stored as an infinity shows "?" and the journal still lists every movement', async ({ page, gazda }) => {
+  const { Faina } = await ingrediente(gazda, ['Faina', 'kg', 0]);
+  for (const [cantitate, referinta] of [
+    [2, 'NIR 1'],
+    [-1e308, 'comanda #3'],
+  ] as const) {
+    await gazda.executa("INSERT INTO miscari_stoc (ingredient_id, tip, cantitate, referinta) VALUES ($1, 'consum', $2, $3)", [
+      Faina,
+      cantitate,
+      referinta,
+    ]);
+  }
+  await gazda.executa("UPDATE miscari_stoc SET cantitate = cantitate * 10 WHERE referinta = 'comanda #3'");
+  await deschideGestiune(page, gazda);
+  await alegeTab(page, 'Mișcări');
+  await expect(page.locator('.admin-rand .rand-suma')).toHaveText(['? kg', '+2.000 kg']);
+  await expect(page.locator('.admin-tab .setari-explicatie')).toHaveCount(0);
+});

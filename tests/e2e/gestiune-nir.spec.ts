@@ -191,3 +191,74 @@ test('a receipt still storing when another tab is chosen is stored; that tab sho
   await expect(mesaj(page)).toHaveCount(0);
   expect(await niruri(gazda)).toEqual([{ numar: '18', furnizor: 'Metro' }]);
 });
+
+test('a receipt whose write fails after one that stored: its error shown, no success text, nothing stored, form kept', async ({
+  page,
+  gazda,
+}) => {
+  await ingrediente(gazda, ['Faina', 'kg', 5], ['Lapte', 'l', 0]);
+  await deschideNir(page, gazda);
+  await page.getByLabel('Nr. NIR / factură').fill('F-1');
+  await page.getByLabel('Furnizor').fill('Metro');
+  await rand(page, 0, 'Faina (kg)', '4');
+  await salveaza(page).click();
+  await expect(mesaj(page)).toHaveText(SALVAT);
+  const inainte = [await niruri(gazda), await liniiNir(gazda), await stocuri(gazda), await miscari(gazda)];
+
+  // The second receipt fails on the movement of its last row, after its other statements ran.
+  await gazda.executa(
+    "CREATE TRIGGER nir_oprit BEFORE INSERT ON miscari_stoc WHEN NEW.cantitate = 3 BEGIN SELECT RAISE(ABORT, 'disc plin'); END",
+  );
+  await page.getByLabel('Nr. NIR / factură').fill('F-2');
+  await page.getByLabel('Furnizor').fill('Selgros');
+  await rand(page, 0, 'Faina (kg)', '2');
+  await rand(page, 1, 'Lapte (l)', '3', '4,50');
+  const raspuns = page.waitForResponse((r) => (r.request().postData() ?? '').includes('INSERT INTO niruri'));
+  await salveaza(page).click();
+  await raspuns;
+  await expect(mesaj(page)).toHaveText('error returned from database: (code: 1811) disc plin');
+  await expect(page.getByLabel('Nr. NIR / factură')).toHaveValue('F-2');
+  await expect(page.getByLabel('Furnizor')).toHaveValue('Selgros');
+  await expect(randuri(page).nth(1).getByLabel('Cantitate')).toHaveValue('3');
+  expect([await niruri(gazda), await liniiNir(gazda), await stocuri(gazda), await miscari(gazda)]).toEqual(inainte);
+
+  // Once the cause is gone the same form stores, and only then says so.
+  await gazda.executa('DROP TRIGGER nir_oprit');
+  await salveaza(page).click();
+  await expect(mesaj(page)).toHaveText(SALVAT);
+  expect(await niruri(gazda)).toEqual([
+    { numar: 'F-1', furnizor: 'Metro' },
+    { numar: 'F-2', furnizor: 'Selgros' },
+  ]);
+});
+
+test('a quantity beyond a million, or a receipt that would take a stock past it, is refused whole', async ({ page, gazda }) => {
+  await ingrediente(gazda, ['Faina', 'kg', 999_000], ['Lapte', 'l', 0]);
+  await deschideNir(page, gazda);
+  await page.getByLabel('Nr. NIR / factură').fill('F-9');
+  await page.getByLabel('Furnizor').fill('Metro');
+  await rand(page, 0, 'Lapte (l)', '1');
+  for (const faina of ['1e308', '1000001', '-1e308']) {
+    await rand(page, 1, 'Faina (kg)', faina);
+    await salveaza(page).click();
+    await expect(mesaj(page)).toHaveText(VERIFICA);
+    await expect(randuri(page).nth(1).getByLabel('Cantitate')).toHaveValue(faina);
+  }
+  // Two rows of one ingredient, each within the bound, whose sum takes the stock as stored past it.
+  await rand(page, 1, 'Faina (kg)', '600');
+  await rand(page, 2, 'Faina (kg)', '600');
+  await page.getByLabel('Furnizor').fill('Metro SRL');
+  const citite = page.waitForResponse((r) => (r.request().postData() ?? '').includes('json_each'));
+  await salveaza(page).click();
+  await citite;
+  await expect(mesaj(page)).toHaveText(VERIFICA);
+  await expect(page.getByLabel('Furnizor')).toHaveValue('Metro SRL');
+  expect(await niruri(gazda)).toEqual([]);
+  expect(await miscari(gazda)).toEqual([]);
+
+  // Within the bound the same form stores.
+  await rand(page, 2, 'Faina (kg)', '400');
+  await salveaza(page).click();
+  await expect(mesaj(page)).toHaveText(SALVAT);
+  expect(await stocuri(gazda)).toMatchObject([{ stoc: 1_000_000 }, { stoc: 1 }]);
+});

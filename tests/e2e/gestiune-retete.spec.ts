@@ -71,7 +71,7 @@ test('with nothing chosen "Adaugă în rețetă" does nothing; a quantity of 0 o
   await expect(page.locator('.form-eroare')).toHaveCount(0);
 
   await ingredient(page).selectOption({ label: 'Faina (kg)' });
-  for (const text of ['abc', '0', '-0,1', '', '1e400']) {
+  for (const text of ['abc', '0', '-0,1', '', '1e400', '1e308', '1000000,001']) {
     await cantitate(page).fill(text);
     await adauga(page).click();
     await expect(page.locator('.form-eroare')).toHaveText(INVALIDA);
@@ -203,4 +203,32 @@ test('a second tap on "Adaugă în rețetă" while the first one stores does not
   await expect(cantitate(page)).toHaveValue('');
   expect(trimise.filter((q) => q.includes('INSERT INTO retete'))).toHaveLength(1);
   await expect(page.locator('.admin-rand')).toHaveCount(1);
+});
+
+test('a failing add or removal shows its error and keeps what was typed; the next one clears it', async ({ page, gazda }) => {
+  await ingrediente(gazda, ['Faina', 'kg', 0]);
+  await deschideRetete(page, gazda);
+  await produs(page).selectOption({ label: 'Pizza Margherita' });
+  await expect(page.getByText('Produsul nu are încă rețetă.')).toBeVisible();
+  const oprit = (cand: string) =>
+    gazda.executa(`CREATE TRIGGER reteta_oprita ${cand} ON retete BEGIN SELECT RAISE(ABORT, 'reteta oprita'); END`);
+  const ESEC = 'error returned from database: (code: 1811) reteta oprita';
+
+  await oprit('BEFORE INSERT');
+  await ingredient(page).selectOption({ label: 'Faina (kg)' });
+  await cantitate(page).fill('0,2');
+  await adauga(page).click();
+  await expect(page.locator('.form-eroare')).toHaveText(ESEC);
+  await expect(cantitate(page)).toHaveValue('0,2');
+  await expect(ingredient(page).locator('option:checked')).toHaveText('Faina (kg)');
+  await gazda.executa('DROP TRIGGER reteta_oprita');
+  await adauga(page).click();
+  await expect(rand(page, 'Faina')).toBeVisible();
+  await expect(page.locator('.form-eroare')).toHaveCount(0);
+
+  await oprit('BEFORE DELETE');
+  await rand(page, 'Faina').getByRole('button', { name: 'Scoate' }).click();
+  await expect(page.locator('.form-eroare')).toHaveText(ESEC);
+  await expect(rand(page, 'Faina')).toBeVisible();
+  expect(await reteta(gazda, await idProdus(gazda, 'Pizza Margherita'))).toEqual([{ nume: 'Faina', cantitate: 0.2 }]);
 });

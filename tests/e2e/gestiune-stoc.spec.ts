@@ -212,7 +212,7 @@ test('writes go out in tap order: a deactivation tapped while an adjustment wait
   expect(scrieri[1]).toMatch(/^UPDATE ingrediente SET activ/);
 });
 
-test('a failing adjustment shows nothing and keeps its form; the next tap stores', async ({ page, gazda }) => {
+test('a failing adjustment shows its error and keeps its form; the next tap stores and clears it', async ({ page, gazda }) => {
   await ingrediente(gazda, ['Faina', 'kg', 10]);
   await gazda.executa(
     "CREATE TRIGGER stoc_oprit BEFORE UPDATE OF stoc ON ingrediente BEGIN SELECT RAISE(ABORT, 'stoc oprit'); END",
@@ -222,13 +222,14 @@ test('a failing adjustment shows nothing and keeps its form; the next tap stores
   const form = await ajusteaza(page, 'Faina', '-2');
   await esuat;
   await expect(form.locator('input')).toHaveValue('-2');
-  await expect(page.locator('.form-eroare')).toHaveCount(0);
+  await expect(page.locator('.form-eroare')).toHaveText('error returned from database: (code: 1811) stoc oprit');
 
   // The same form, still open with its text, takes the tap again once the write can succeed.
   await gazda.executa('DROP TRIGGER stoc_oprit');
   await form.getByRole('button', { name: 'Aplică' }).click();
   await expect(form).toHaveCount(0);
   await expect(rand(page, 'Faina').locator('.rand-detaliu')).toHaveText('8.000 kg');
+  await expect(page.locator('.form-eroare')).toHaveCount(0);
   expect(await miscari(gazda)).toEqual([{ nume: 'Faina', tip: 'ajustare', cantitate: -2, referinta: REFERINTA }]);
 });
 
@@ -244,4 +245,46 @@ test('an adjustment that ends closes its own form, not one opened for another in
   await expect(rand(page, 'Faina').locator('.rand-detaliu')).toHaveText('11.000 kg');
   await expect(page.locator('.admin-form h3')).toHaveText('Ajustare stoc: Branza');
   await expect(page.getByLabel('Cantitate (kg)')).toHaveValue('-1');
+});
+
+test('two adjustments of 1e308 are refused and every ingredient stays listed; so is one past a million', async ({ page, gazda }) => {
+  await ingrediente(gazda, ['Faina', 'kg', 10], ['Lapte', 'l', 999_999], ['Zahar', 'kg', 2]);
+  await deschideGestiune(page, gazda);
+  for (const text of ['1e308', '1e308', '-1e308', '1000000,5']) {
+    const form = await ajusteaza(page, 'Faina', text);
+    await expect(page.locator('.form-eroare')).toHaveText(CANTITATE_INVALIDA);
+    await expect(form.locator('input')).toHaveValue(text);
+    await form.getByRole('button', { name: 'Renunță' }).click();
+  }
+  // A quantity within the bound whose stock, as stored, would pass it: refused by the database's row.
+  await gazda.executa("UPDATE ingrediente SET stoc = 999999.5 WHERE nume = 'Lapte'");
+  const form = await ajusteaza(page, 'Lapte', '1');
+  await expect(page.locator('.form-eroare')).toHaveText(CANTITATE_INVALIDA);
+  await expect(form.locator('input')).toHaveValue('1');
+  await form.locator('input').fill('0,5');
+  await form.getByRole('button', { name: 'Aplică' }).click();
+  await expect(form).toHaveCount(0);
+  await expect(page.locator('.form-eroare')).toHaveCount(0);
+
+  await page.reload();
+  await page.locator('.btn-admin', { hasText: exact('Gestiune') }).click();
+  await expect(page.locator('.admin-rand .rand-nume')).toHaveText(['Faina', 'Lapte', 'Zahar']);
+  await expect(page.locator('.admin-rand .rand-detaliu')).toHaveText(['10.000 kg', '1000000.000 l', '2.000 kg']);
+  expect(await miscari(gazda)).toEqual([{ nume: 'Lapte', tip: 'ajustare', cantitate: 0.5, referinta: REFERINTA }]);
+});
+
+test('a stock stored as an infinity or beyond a double shows "?" in its row; every row still shows', async ({ page, gazda }) => {
+  await ingrediente(gazda, ['Faina', 'kg', 10], ['Lapte', 'l', 1e308], ['Zahar', 'kg', -1e308]);
+  // Written around the screens, as an older file may hold them.
+  await gazda.executa("UPDATE ingrediente SET stoc = stoc * 10 WHERE nume IN ('Lapte', 'Zahar')");
+  await deschideGestiune(page, gazda);
+  await expect(page.locator('.admin-rand .rand-nume')).toHaveText(['Faina', 'Lapte', 'Zahar']);
+  await expect(page.locator('.admin-rand .rand-detaliu')).toHaveText(['10.000 kg', '? l', '? kg']);
+  await rand(page, 'Lapte').getByRole('button', { name: 'Ajustează' }).click();
+  await expect(formular(page, 'Ajustare stoc: Lapte').locator('.setari-explicatie')).toContainText('Stoc actual: ? l.');
+  // No adjustment can take it anywhere finite: refused, nothing written.
+  await formular(page, 'Ajustare stoc: Lapte').locator('input').fill('-5');
+  await formular(page, 'Ajustare stoc: Lapte').getByRole('button', { name: 'Aplică' }).click();
+  await expect(page.locator('.form-eroare')).toHaveText(CANTITATE_INVALIDA);
+  expect(await miscari(gazda)).toEqual([]);
 });

@@ -20,11 +20,19 @@ const TABURI = [
 export function AdministrareEcran({ onInapoi }: { onInapoi: () => void }) {
   const [tab, setTab] = useState<CheieTab>('produse');
   const coada = useCoadaScrieri();
+  const [iese, setIese] = useState(false);
+
+  // The map and the order screen read their lists again when shown: the changes tapped here land
+  // first, and the bar shows at once that the screen is waiting for them.
+  function inapoi() {
+    if (coada.goala()) return onInapoi();
+    setIese(true);
+    void coada.gata().then(onInapoi);
+  }
 
   return (
     <div class="admin-ecran">
-      {/* The map reads its lists again when shown: let the changes tapped here land first. */}
-      <BaraInapoi titlu="Administrare" onInapoi={() => void coada.gata().then(onInapoi)}>
+      <BaraInapoi titlu="Administrare" onInapoi={inapoi} asteapta={iese}>
         <Taburi taburi={TABURI} ales={tab} onAlege={setTab} />
       </BaraInapoi>
       <div class="admin-continut">

@@ -7,6 +7,7 @@ import { useState } from 'preact/hooks';
 export class CoadaScrieri {
   private lant: Promise<void> = Promise.resolve();
   private readonly ocupate = new Set<string>();
+  private inCurs = 0;
 
   // `laSchimbare` runs whenever a key becomes busy or free, for screens that draw it.
   constructor(private readonly laSchimbare: () => void = () => {}) {}
@@ -16,7 +17,8 @@ export class CoadaScrieri {
   // the ones queued after it still run.
   inOrdine(cheie: string | null, lucru: () => Promise<unknown>): boolean {
     if (!this.incepe(cheie)) return false;
-    this.lant = this.ruleaza(this.lant, cheie, lucru);
+    this.inCurs++;
+    this.lant = this.ruleaza(this.lant, cheie, lucru).finally(() => this.inCurs--);
     return true;
   }
 
@@ -29,6 +31,11 @@ export class CoadaScrieri {
 
   ocupat(cheie: string): boolean {
     return this.ocupate.has(cheie);
+  }
+
+  // Whether every job queued has ended.
+  goala(): boolean {
+    return this.inCurs === 0;
   }
 
   // Resolves once every job queued so far has ended, stored or failed. Never awaited inside a

@@ -1,15 +1,18 @@
 import type { ComponentChildren } from 'preact';
+import { MesajForm } from './MesajForm';
 
 interface Props {
   eticheta: string;
   onAdauga: () => void;
-  // What stands between the add button and the list: a message line, the open form.
-  inainteDeLista: ComponentChildren;
+  // The open form, which holds the message line; without one the line stands alone.
+  formular: ComponentChildren | null;
+  mesaj: string | null;
   children: ComponentChildren;
 }
 
-// The frame of a catalogue tab: the add button, the form while open, the list of every row.
-export function CadruCatalog({ eticheta, onAdauga, inainteDeLista, children }: Props) {
+// The frame of a catalogue tab: the add button, the form while open (else the message line, where
+// a refusal or a failure without a form shows), the list of every row.
+export function CadruCatalog({ eticheta, onAdauga, formular, mesaj, children }: Props) {
   return (
     <div class="admin-tab">
       <div class="admin-actiuni">
@@ -17,7 +20,7 @@ export function CadruCatalog({ eticheta, onAdauga, inainteDeLista, children }: P
           {eticheta}
         </button>
       </div>
-      {inainteDeLista}
+      {formular ?? <MesajForm mesaj={mesaj} />}
       <div class="admin-lista">{children}</div>
     </div>
   );

@@ -5,7 +5,7 @@ import { CadruCatalog } from './CadruCatalog';
 import { Camp } from '../Camp';
 import { CampText } from '../CampText';
 import type { CoadaScrieri } from '../coadaScrieri';
-import { citestePozitie, taie } from './conversii';
+import { citestePozitie, POZITIE_INVALIDA, taie } from './conversii';
 import { FormularCatalog } from './FormularCatalog';
 import { RandCatalog } from './RandCatalog';
 import { useCatalog } from './useCatalog';
@@ -28,9 +28,12 @@ export function CategoriiTab({ coada }: { coada: CoadaScrieri }) {
     citeste: async () => setCategorii(await listaCategorii()),
     nou: categorieNoua,
     deEditat: (c) => ({ id: c.id, nume: c.nume, culoare: c.culoare, pozitie: String(c.pozitie) }),
-    verifica: (f) => (taie(f.nume) === '' ? 'Numele categoriei e obligatoriu.' : null),
+    verifica: (f) => {
+      if (taie(f.nume) === '') return 'Numele categoriei e obligatoriu.';
+      return citestePozitie(f.pozitie) === null ? POZITIE_INVALIDA : null;
+    },
     salveaza: (f) =>
-      salveazaCategorie({ nume: taie(f.nume), culoare: f.culoare, pozitie: citestePozitie(f.pozitie) }, f.id),
+      salveazaCategorie({ nume: taie(f.nume), culoare: f.culoare, pozitie: citestePozitie(f.pozitie)! }, f.id),
     activeaza: activeazaCategorie,
   });
 
@@ -39,7 +42,8 @@ export function CategoriiTab({ coada }: { coada: CoadaScrieri }) {
     <CadruCatalog
       eticheta="+ Adaugă categorie"
       onAdauga={t.adauga}
-      inainteDeLista={
+      mesaj={t.mesaj}
+      formular={
         f && (
           <FormularCatalog
             titlu={f.id === undefined ? 'Categorie nouă' : 'Editează categorie'}

@@ -4,9 +4,8 @@ import type { Masa } from '../../data';
 import { CadruCatalog } from './CadruCatalog';
 import { CampText } from '../CampText';
 import type { CoadaScrieri } from '../coadaScrieri';
-import { citestePozitie, taie } from './conversii';
+import { citestePozitie, POZITIE_INVALIDA, taie } from './conversii';
 import { FormularCatalog } from './FormularCatalog';
-import { MesajForm } from './MesajForm';
 import { RandCatalog } from './RandCatalog';
 import { useCatalog } from './useCatalog';
 
@@ -21,6 +20,7 @@ export const masaNoua: Readonly<FormMasa> = { nume: '', zona: 'Salon', pozitie: 
 function verifica(f: FormMasa): string | null {
   if (taie(f.nume) === '') return 'Numele mesei e obligatoriu.';
   if (taie(f.zona) === '') return 'Zona e obligatorie (ex. Salon, Terasă).';
+  if (citestePozitie(f.pozitie) === null) return POZITIE_INVALIDA;
   return null;
 }
 
@@ -38,7 +38,7 @@ export function MeseTab({ coada }: { coada: CoadaScrieri }) {
     nou: masaNoua,
     deEditat: (m) => ({ id: m.id, nume: m.nume, zona: m.zona, pozitie: String(m.pozitie) }),
     verifica,
-    salveaza: (f) => salveazaMasa({ nume: taie(f.nume), zona: taie(f.zona), pozitie: citestePozitie(f.pozitie) }, f.id),
+    salveaza: (f) => salveazaMasa({ nume: taie(f.nume), zona: taie(f.zona), pozitie: citestePozitie(f.pozitie)! }, f.id),
     activeaza: activeazaMasa,
     refuz: refuzDezactivare,
   });
@@ -48,10 +48,9 @@ export function MeseTab({ coada }: { coada: CoadaScrieri }) {
     <CadruCatalog
       eticheta="+ Adaugă masă"
       onAdauga={t.adauga}
-      inainteDeLista={
-        f === null ? (
-          <MesajForm mesaj={t.mesaj} />
-        ) : (
+      mesaj={t.mesaj}
+      formular={
+        f && (
           <FormularCatalog
             titlu={f.id === undefined ? 'Masă nouă' : 'Editează masă'}
             mesaj={t.mesaj}

@@ -6,7 +6,7 @@ import { CadruCatalog } from './CadruCatalog';
 import { Camp } from '../Camp';
 import { CampText } from '../CampText';
 import type { CoadaScrieri } from '../coadaScrieri';
-import { citestePozitie, taie } from './conversii';
+import { citestePozitie, POZITIE_INVALIDA, taie } from './conversii';
 import { FormularCatalog } from './FormularCatalog';
 import { RandCatalog } from './RandCatalog';
 import { useCatalog } from './useCatalog';
@@ -27,6 +27,7 @@ function verifica(f: FormProdus): string | null {
   if (f.categorie_id === '') return 'Alege o categorie.';
   const pret = parseazaLei(f.pret);
   if (pret === null || pret <= 0) return 'Preț invalid. Exemplu: 32,50';
+  if (citestePozitie(f.pozitie) === null) return POZITIE_INVALIDA;
   return null;
 }
 
@@ -58,7 +59,7 @@ export function ProduseTab({ coada }: { coada: CoadaScrieri }) {
           categorie_id: f.categorie_id as number,
           pret_bani: parseazaLei(f.pret)!,
           cota_tva: f.cota_tva,
-          pozitie: citestePozitie(f.pozitie),
+          pozitie: citestePozitie(f.pozitie)!,
         },
         f.id,
       ),
@@ -75,7 +76,8 @@ export function ProduseTab({ coada }: { coada: CoadaScrieri }) {
     <CadruCatalog
       eticheta="+ Adaugă produs"
       onAdauga={t.adauga}
-      inainteDeLista={
+      mesaj={t.mesaj}
+      formular={
         f && (
           <FormularCatalog
             titlu={f.id === undefined ? 'Produs nou' : 'Editează produs'}

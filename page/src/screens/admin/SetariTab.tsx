@@ -4,12 +4,13 @@ import {
   CHEIE_IMPRIMANTA_BUCATARIE,
   CHEIE_IMPRIMANTA_NOTE,
   citesteSetari,
-  salveazaSetare,
+  salveazaSetari,
 } from '../../data';
 import { bonTest, trimiteLaImprimanta } from '../../tickets';
 import { dupaDesenare } from '../dupaDesenare';
 import { textEroare } from '../textEroare';
 import type { CoadaScrieri } from '../coadaScrieri';
+import { scrieCuMesaj } from '../scriereCuMesaj';
 import { taie } from './conversii';
 import { MesajForm } from './MesajForm';
 import { SectiuneSetare } from './SectiuneSetare';
@@ -86,11 +87,11 @@ export function SetariTab({ coada }: { coada: CoadaScrieri }) {
     });
   }
 
-  // Every key, an empty one too, trimmed; the fields keep showing what was typed.
+  // Every key, an empty one too, trimmed, as one step; the fields keep showing what was typed.
   function salveazaToateSetarile() {
     const valori = SECTIUNI.map(({ cheie }) => [cheie, taie(campuri[cheie])] as const);
-    coada.inOrdine('setari:salveaza', async () => {
-      for (const [cheie, valoare] of valori) await salveazaSetare(cheie, valoare);
+    scrieCuMesaj(coada, 'setari:salveaza', setMesaj, async () => {
+      await salveazaSetari(valori);
       setMesaj('Setările au fost salvate.');
     });
   }

@@ -1,5 +1,6 @@
 import { useEffect, useState } from 'preact/hooks';
 import type { CoadaScrieri } from '../coadaScrieri';
+import { scrieCuMesaj } from '../scriereCuMesaj';
 
 // A form record: the values as typed, and the id of the row it edits (none for a new row).
 export type Formular<F> = F & { id?: number };
@@ -42,6 +43,7 @@ export function useCatalog<R extends RandCatalog, F extends object>(c: ConfigCat
     c.coada.inOrdine(null, c.citeste);
   }, []);
 
+  const seteazaMesaj = (mesaj: string | null) => setStare((s) => ({ ...s, mesaj }));
   const deschide = (valori: Formular<F>) => setStare({ form: { nr: ++formulareDeschise, valori }, mesaj: null });
 
   function salveazaFormular() {
@@ -52,7 +54,8 @@ export function useCatalog<R extends RandCatalog, F extends object>(c: ConfigCat
       setStare((s) => ({ ...s, mesaj: refuz }));
       return;
     }
-    c.coada.inOrdine(`${c.tab}:form:${form.nr}`, async () => {
+    // A failed save leaves its form open with what was typed, and its error in the message line.
+    scrieCuMesaj(c.coada, `${c.tab}:form:${form.nr}`, seteazaMesaj, async () => {
       await c.salveaza(form.valori);
       // A form opened meanwhile stays open, with its own message.
       setStare((s) => (s.form?.nr === form.nr ? { form: null, mesaj: null } : s));
@@ -62,14 +65,8 @@ export function useCatalog<R extends RandCatalog, F extends object>(c: ConfigCat
 
   function comutaActiv(rand: R) {
     const activ = rand.activ === 0;
-    c.coada.inOrdine(`${c.tab}:rand:${rand.id}`, async () => {
-      const raspuns = await c.activeaza(rand.id, activ);
-      if (raspuns === false) {
-        const refuz = c.refuz?.(rand) ?? null;
-        setStare((s) => ({ ...s, mesaj: refuz }));
-        return;
-      }
-      if (raspuns === true) setStare((s) => ({ ...s, mesaj: null }));
+    scrieCuMesaj(c.coada, `${c.tab}:rand:${rand.id}`, seteazaMesaj, async () => {
+      if ((await c.activeaza(rand.id, activ)) === false) return seteazaMesaj(c.refuz?.(rand) ?? null);
       await c.citeste();
     });
   }

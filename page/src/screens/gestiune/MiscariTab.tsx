@@ -27,8 +27,8 @@ export function MiscariTab({ scrieri }: { scrieri: CoadaScrieri }) {
             <span class="rand-detaliu">{m.data}</span>
             <span class="rand-nume">{m.nume_ingredient}</span>
             <span class="rand-detaliu">{ETICHETE[m.tip]}</span>
-            <span class={m.cantitate < 0 ? 'rand-suma stoc-negativ' : 'rand-suma'}>
-              {m.cantitate > 0 ? '+' : ''}
+            <span class={m.cantitate !== null && m.cantitate < 0 ? 'rand-suma stoc-negativ' : 'rand-suma'}>
+              {m.cantitate !== null && m.cantitate > 0 ? '+' : ''}
               {cantitateTreiZecimale(m.cantitate)} {m.um}
             </span>
             <span class="rand-detaliu">{m.referinta}</span>

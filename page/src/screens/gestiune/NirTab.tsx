@@ -5,6 +5,9 @@ import { CampText } from '../CampText';
 import { AlegeIngredient } from './AlegeIngredient';
 import { liniiNir, randNirGol, type RandNir } from './randuriNir';
 import type { CoadaScrieri } from '../coadaScrieri';
+import { scrieCuMesaj } from '../scriereCuMesaj';
+
+const RANDURI_INVALIDE = 'Verifică rândurile: ingredient, cantitate pozitivă și preț valid.';
 
 // A goods receipt: its number, its supplier and rows of ingredient, quantity and unit price.
 // Rows are only added; a row left empty is skipped when the receipt is stored.
@@ -33,10 +36,11 @@ export function NirTab({ scrieri }: { scrieri: CoadaScrieri }) {
     if (nr === '') return setMesaj('Numărul NIR / facturii e obligatoriu.');
     if (furn === '') return setMesaj('Furnizorul e obligatoriu.');
     const linii = liniiNir(randuri);
-    if (linii === null) return setMesaj('Verifică rândurile: ingredient, cantitate pozitivă și preț valid.');
+    if (linii === null) return setMesaj(RANDURI_INVALIDE);
     if (linii.length === 0) return setMesaj('Adaugă cel puțin un rând.');
-    scrieri.inOrdine('nir', async () => {
-      await salveazaNir(nr, furn, linii);
+    scrieCuMesaj(scrieri, 'nir', setMesaj, async () => {
+      // Refused as well when a stock, as stored, would leave the range of a stock.
+      if (!(await salveazaNir(nr, furn, linii))) return setMesaj(RANDURI_INVALIDE);
       setNumar('');
       setFurnizor('');
       setRanduri([randNirGol]);

@@ -5,6 +5,7 @@ import { cantitateScurta, citesteCantitate } from '../../format';
 import { CampText } from '../CampText';
 import { AlegeIngredient } from './AlegeIngredient';
 import type { CoadaScrieri } from '../coadaScrieri';
+import { scrieCuMesaj } from '../scriereCuMesaj';
 
 // The chosen product and the recipe lines shown, kept together: lines are shown only when they
 // are the answer for the product chosen last, whatever order the reads answer in.
@@ -53,17 +54,16 @@ export function ReteteTab({ scrieri }: { scrieri: CoadaScrieri }) {
     const ingredient = ingredientAles;
     const cant = citesteCantitate(cantitate);
     if (cant === null || cant <= 0) return setMesaj('Cantitate invalidă (ex. 0,250 pentru 250 de grame).');
-    scrieri.inOrdine('adauga in reteta', async () => {
+    scrieCuMesaj(scrieri, 'adauga in reteta', setMesaj, async () => {
       await seteazaReteta(produs, ingredient, cant);
       setIngredientAles(null);
       setCantitate('');
-      setMesaj(null);
       await citesteReteta(produs);
     });
   }
 
   function scoateDinReteta(linie: LinieReteta) {
-    scrieri.inOrdine(`scoate ${linie.produs_id} ${linie.ingredient_id}`, async () => {
+    scrieCuMesaj(scrieri, `scoate ${linie.produs_id} ${linie.ingredient_id}`, setMesaj, async () => {
       await seteazaReteta(linie.produs_id, linie.ingredient_id, 0);
       await citesteReteta(linie.produs_id);
     });

@@ -5,6 +5,7 @@ import { cantitateTreiZecimale, citesteCantitate } from '../../format';
 import { FormularAjustare } from './FormularAjustare';
 import { FormularIngredient } from './FormularIngredient';
 import type { CoadaScrieri } from '../coadaScrieri';
+import { scrieCuMesaj } from '../scriereCuMesaj';
 
 // Each opening of a form gets its own number: a write ends by closing the form it came from,
 // never one opened after its tap.
@@ -56,27 +57,28 @@ export function StocTab({ scrieri }: { scrieri: CoadaScrieri }) {
     const um = umScris.trim();
     if (nume === '') return setMesaj('Numele ingredientului e obligatoriu.');
     if (um === '') return setMesaj('Unitatea de măsură e obligatorie (kg, l, buc).');
-    scrieri.inOrdine(`ingredient ${form.nr}`, async () => {
+    scrieCuMesaj(scrieri, `ingredient ${form.nr}`, setMesaj, async () => {
       await salveazaIngredient({ nume, um }, form.id);
       setFormIngredient((f) => (f?.nr === form.nr ? null : f));
-      setMesaj(null);
       await reincarca();
     });
   }
 
+  // Refused as well when the stock, as stored, would leave the range of a stock.
   function aplicaAjustare(form: FormAjustare, text: string) {
     const cantitate = citesteCantitate(text);
     if (cantitate === null || cantitate === 0) return setMesaj(CANTITATE_INVALIDA);
-    scrieri.inOrdine(`ajustare ${form.nr}`, async () => {
-      await ajusteazaStoc(form.ingredient.id, cantitate, 'ajustare manuala (inventar)');
+    scrieCuMesaj(scrieri, `ajustare ${form.nr}`, setMesaj, async () => {
+      if (!(await ajusteazaStoc(form.ingredient.id, cantitate, 'ajustare manuala (inventar)'))) {
+        return setMesaj(CANTITATE_INVALIDA);
+      }
       setFormAjustare((f) => (f?.nr === form.nr ? null : f));
-      setMesaj(null);
       await reincarca();
     });
   }
 
   function comutaActiv(ing: Ingredient) {
-    scrieri.inOrdine(`activ ${ing.id}`, async () => {
+    scrieCuMesaj(scrieri, `activ ${ing.id}`, setMesaj, async () => {
       await activeazaIngredient(ing.id, ing.activ === 0);
       await reincarca();
     });
@@ -112,7 +114,7 @@ export function StocTab({ scrieri }: { scrieri: CoadaScrieri }) {
         {ingrediente.map((ing) => (
           <div key={ing.id} class={ing.activ === 0 ? 'admin-rand rand-inactiv' : 'admin-rand'}>
             <span class="rand-nume">{ing.nume}</span>
-            <span class={ing.stoc < 0 ? 'rand-detaliu stoc-negativ' : 'rand-detaliu'}>
+            <span class={ing.stoc !== null && ing.stoc < 0 ? 'rand-detaliu stoc-negativ' : 'rand-detaliu'}>
               {cantitateTreiZecimale(ing.stoc)} {ing.um}
             </span>
             <button class="btn-mic" onClick={() => deschideAjustare(ing)}>
