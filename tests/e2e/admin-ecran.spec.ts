@@ -3,7 +3,7 @@
 import { join } from 'node:path';
 import { test, expect } from './fixtures';
 import { alegeTab, camp, deschideAdministrare, rand } from './admin';
-import { comanda, seteaza } from './pos';
+import { comanda, deschideMasa, seteaza, tineComanda } from './pos';
 
 const DOSAR = join(__dirname, '..', '..', 'build', 'screenshots');
 
@@ -69,4 +69,92 @@ test('the four tabs at 1280x800, kept as screenshots', async ({ page, gazda }) =
   await expect(page.locator('.form-eroare')).toHaveText('Setările au fost salvate.');
   expect(await latime()).toBe(1280);
   await page.screenshot({ path: join(DOSAR, 'admin-setari-1280x800.png') });
+});
+
+test('a position beyond the exact integers of a double is refused in the categories and tables too', async ({ page, gazda }) => {
+  await deschideAdministrare(page, gazda);
+  const inainte = await Promise.all(['categorii', 'mese'].map((t) => gazda.sql(`SELECT * FROM ${t} ORDER BY id`)));
+  for (const [tab, adauga] of [
+    ['Categorii', '+ Adaugă categorie'],
+    ['Mese', '+ Adaugă masă'],
+  ] as const) {
+    await alegeTab(page, tab);
+    await page.getByRole('button', { name: adauga }).click();
+    await camp(page, 'Denumire').fill('Nou');
+    for (const pozitie of ['99999999999999999999', '-9007199254740992']) {
+      await camp(page, 'Poziție').fill(pozitie);
+      await page.locator('.btn-salveaza').click();
+      await expect(page.locator('.form-eroare'), `${tab} ${pozitie}`).toHaveText('Poziție invalidă. Exemplu: 3');
+      await expect(camp(page, 'Poziție')).toHaveValue(pozitie);
+    }
+  }
+  expect(await Promise.all(['categorii', 'mese'].map((t) => gazda.sql(`SELECT * FROM ${t} ORDER BY id`)))).toEqual(inainte);
+});
+
+test('a failing activation shows its error above the list of each catalogue tab; the next change clears it', async ({
+  page,
+  gazda,
+}) => {
+  await deschideAdministrare(page, gazda);
+  for (const [tab, tabel, nume] of [
+    ['Produse', 'produse', 'Espresso'],
+    ['Categorii', 'categorii', 'Cafea'],
+    ['Mese', 'mese', 'Masa 3'],
+  ] as const) {
+    await alegeTab(page, tab);
+    await gazda.executa(
+      `CREATE TRIGGER activ_oprit BEFORE UPDATE OF activ ON ${tabel} BEGIN SELECT RAISE(ABORT, 'activare oprita'); END`,
+    );
+    await rand(page, nume).getByRole('button', { name: 'Dezactivează' }).click();
+    await expect(page.locator('.admin-tab > .form-eroare'), tab).toHaveText('error returned from database: (code: 1811) activare oprita');
+    await expect(rand(page, nume)).toHaveClass('admin-rand');
+    await gazda.executa('DROP TRIGGER activ_oprit');
+    await rand(page, nume).getByRole('button', { name: 'Dezactivează' }).click();
+    await expect(rand(page, nume)).toHaveClass('admin-rand rand-inactiv');
+    await expect(page.locator('.form-eroare'), tab).toHaveCount(0);
+  }
+});
+
+test('"← Mese" with a write on its way says at once that it waits, then the map shows the write', async ({ page, gazda }) => {
+  await deschideAdministrare(page, gazda);
+  const scriere = await tineComanda(page, 'plugin:sql|execute', 'UPDATE produse SET activ');
+  await rand(page, 'Espresso').getByRole('button', { name: 'Dezactivează' }).click();
+  await scriere.sosit;
+  await page.locator('.btn-inapoi').click();
+  await expect(page.locator('.btn-inapoi')).toHaveText('Se salvează…');
+  await expect(page.locator('.btn-inapoi')).toBeDisabled();
+  scriere.elibereaza();
+  await expect(page.locator('.mese-ecran')).toBeVisible();
+  await deschideMasa(page, 'Masa 1');
+  await page.locator('.categorie', { hasText: 'Cafea' }).click();
+  await expect(page.locator('.produs-nume')).toHaveText(['Cappuccino', 'Latte']);
+});
+
+test('a 90-character name without blanks wraps inside its row; amounts and buttons keep their place', async ({ page, gazda }) => {
+  await page.setViewportSize({ width: 1280, height: 800 });
+  const lung = 'Pizza' + 'Quattrostagioni'.repeat(5) + 'X'.repeat(10);
+  expect(lung).toHaveLength(90);
+  await gazda.executa("UPDATE produse SET nume = $1 WHERE nume = 'Pizza Margherita'", [lung]);
+  await gazda.executa("UPDATE categorii SET nume = $1 WHERE nume = 'Pizza'", ['Categorie' + 'Y'.repeat(81)]);
+  await deschideAdministrare(page, gazda);
+  const randLung = rand(page, lung);
+  await expect(randLung).toBeVisible();
+  await page.screenshot({ path: join(DOSAR, 'admin-nume-lung-1280x800.png') });
+
+  expect(await page.evaluate(() => document.documentElement.scrollWidth)).toBe(1280);
+  const margine = (await randLung.boundingBox())!;
+  for (const item of await randLung.locator('> *').all()) {
+    const b = (await item.boundingBox())!;
+    expect(b.x).toBeGreaterThanOrEqual(margine.x);
+    expect(b.x + b.width).toBeLessThanOrEqual(margine.x + margine.width);
+  }
+  // The amount and the two buttons end where they end in a row with a short name.
+  const capete = (r: typeof randLung) =>
+    Promise.all(
+      [r.locator('.rand-suma'), r.locator('.btn-mic').nth(0), r.locator('.btn-mic').nth(1)].map(async (l) => {
+        const b = (await l.boundingBox())!;
+        return b.x + b.width;
+      }),
+    );
+  expect(await capete(randLung)).toEqual(await capete(rand(page, 'Espresso')));
 });
