@@ -25,7 +25,7 @@ export function AdministrareEcran({ onInapoi }: { onInapoi: () => void }) {
   // The map and the order screen read their lists again when shown: the changes tapped here land
   // first, and the bar shows at once that the screen is waiting for them.
   function inapoi() {
-    if (coada.goala()) return onInapoi();
+    if (coada.faraScrieri()) return onInapoi();
     setIese(true);
     void coada.gata().then(onInapoi);
   }

@@ -105,4 +105,21 @@ describe('the writes of a screen', () => {
     expect(s.ocupat('bon')).toBe(false);
     expect(schimbari).toBe(4);
   });
+
+  test('a write counts as on its way from its tap to its end, failed or not; a read without a key never', async () => {
+    const jurnal: string[] = [];
+    const s = new CoadaScrieri();
+    const citire = tinuta(jurnal, 'citire');
+    const a = tinuta(jurnal, 'a');
+    s.inOrdine(null, citire.lucru);
+    expect(s.faraScrieri()).toBe(true);
+    s.inOrdine('a', a.lucru);
+    expect(s.faraScrieri()).toBe(false);
+    citire.elibereaza();
+    await golesteMicrotaskuri();
+    expect(s.faraScrieri()).toBe(false);
+    a.esueaza();
+    await s.gata();
+    expect(s.faraScrieri()).toBe(true);
+  });
 });

@@ -7,7 +7,8 @@ import { useState } from 'preact/hooks';
 export class CoadaScrieri {
   private lant: Promise<void> = Promise.resolve();
   private readonly ocupate = new Set<string>();
-  private inCurs = 0;
+  // The jobs with a key (writes) queued and not yet ended.
+  private scrieri = 0;
 
   // `laSchimbare` runs whenever a key becomes busy or free, for screens that draw it.
   constructor(private readonly laSchimbare: () => void = () => {}) {}
@@ -17,8 +18,11 @@ export class CoadaScrieri {
   // the ones queued after it still run.
   inOrdine(cheie: string | null, lucru: () => Promise<unknown>): boolean {
     if (!this.incepe(cheie)) return false;
-    this.inCurs++;
-    this.lant = this.ruleaza(this.lant, cheie, lucru).finally(() => this.inCurs--);
+    const scriere = cheie !== null;
+    if (scriere) this.scrieri++;
+    this.lant = this.ruleaza(this.lant, cheie, lucru).finally(() => {
+      if (scriere) this.scrieri--;
+    });
     return true;
   }
 
@@ -33,9 +37,9 @@ export class CoadaScrieri {
     return this.ocupate.has(cheie);
   }
 
-  // Whether every job queued has ended.
-  goala(): boolean {
-    return this.inCurs === 0;
+  // Whether no job with a key is on its way; jobs without one (reads) do not count.
+  faraScrieri(): boolean {
+    return this.scrieri === 0;
   }
 
   // Resolves once every job queued so far has ended, stored or failed. Never awaited inside a
