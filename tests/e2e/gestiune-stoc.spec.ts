@@ -174,6 +174,9 @@ test('a deactivated ingredient goes after the active ones, keeps its stock, and 
 test('a second tap on "Aplică" or "Salvează" while the first one stores does nothing', async ({ page, gazda }) => {
   await ingrediente(gazda, ['Faina', 'kg', 10]);
   await deschideGestiune(page, gazda);
+  // The list is read before any call is held: a route installed while a call is on its way can
+  // leave that call without an answer.
+  await expect(rand(page, 'Faina')).toBeVisible();
   const tinut = await tineComanda(page, 'plugin:sql|execute');
   await rand(page, 'Faina').getByRole('button', { name: 'Ajustează' }).click();
   await page.getByLabel('Cantitate (kg)').fill('2');
@@ -236,6 +239,7 @@ test('a failing adjustment shows its error and keeps its form; the next tap stor
 test('an adjustment that ends closes its own form, not one opened for another ingredient meanwhile', async ({ page, gazda }) => {
   await ingrediente(gazda, ['Branza', 'kg', 4], ['Faina', 'kg', 10]);
   await deschideGestiune(page, gazda);
+  await expect(rand(page, 'Faina')).toBeVisible();
   const tinut = await tineComanda(page, 'plugin:sql|execute', 'UPDATE ingrediente SET stoc');
   await ajusteaza(page, 'Faina', '1');
   await tinut.sosit;
