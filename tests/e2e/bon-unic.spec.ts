@@ -107,8 +107,9 @@ test('a charge against a write-locked database writes nothing; left and charged 
   const elibereaza = await blocheazaScrierea(gazda);
   try {
     await plateste(page, 'Card');
-    await expect(page.locator('.form-eroare')).toHaveText(/^Bon fiscal: .*database is locked/);
+    await expect(page.locator('.form-eroare')).toBeVisible();
     expect(bonuri(folder)).toEqual([]);
+    await expect(page.locator('.form-eroare')).toHaveText(/^Bon fiscal: .*database is locked/);
   } finally {
     await elibereaza();
   }
@@ -216,5 +217,24 @@ test('a line write that fails in a burst stops "Numerar" with its error; the cha
     const [{ total_bani }] = await comenzi(gazda);
     expect(formatLei(total_bani)).toBe(totalAratat);
   }
+  await bonuriEgaleCuComenzile(gazda, folder);
+});
+
+test('an order moved from another page is charged with the table it is on', async ({ page: a, context, gazda, folder }) => {
+  await seteaza(gazda, 'folder_bon_fiscal', folder);
+  await deschidePagina(a, gazda);
+  await deschideMasa(a, 'Masa 1');
+  await adauga(a, 'Cafea', 'Espresso');
+  const b = await context.newPage();
+  await deschidePagina(b, gazda);
+  await deschideMasa(b, 'Masa 1');
+  await b.getByRole('button', { name: 'Mută masa' }).click();
+  await b.locator('.mutare-lista button', { hasText: /^Bar 2$/ }).click();
+  await expect(b.locator('.mese-ecran')).toBeVisible();
+
+  await plateste(a, 'Card');
+  await expect(a.locator('.mese-ecran')).toBeVisible();
+  const [bon] = bonuri(folder);
+  expect(readFileSync(join(folder, bon.fisier), 'utf8')).toContain('\nmasa=Bar 2\nmod_plata=card\n');
   await bonuriEgaleCuComenzile(gazda, folder);
 });
