@@ -70,13 +70,13 @@ export function PosEcran({ masa, mese, categorii, produse, onInapoi }: Props) {
   // The line the last tap added to or took from, to keep it in view.
   const [atinsa, setAtinsa] = useState<LinieAtinsa | null>(null);
   const { garzi, acum, aplica } = useGarzi();
-  // Set once the order and whether its receipt is written are known; from then on every change
+  // Set once the order and whether a charge is recorded on it are known; from then on every change
   // and every read of its lines goes through it.
   const coada = useRef<CoadaLinii | null>(null);
 
   // A screen already closed must not move the root away from whatever it shows now.
-  function inchideEcranul(mesaj?: string) {
-    if (aplica(paraseste)) onInapoi(mesaj);
+  function inchideEcranul(pentruHarta?: string) {
+    if (aplica(paraseste)) onInapoi(pentruHarta);
   }
 
   // The charge recorded on the order, found at the opening or by a refused change or charge:
@@ -100,8 +100,8 @@ export function PosEcran({ masa, mese, categorii, produse, onInapoi }: Props) {
     else if (stare.mod_plata !== null) bonInregistrat(stare.mod_plata);
   }
 
-  // A failure the action's own steps must not show again: the refusal is followed above, and
-  // a failed change has already shown its text.
+  // A refused change is followed by `urmeazaComanda`: an action that meets it says nothing of
+  // its own.
   const esteRefuz = (e: unknown) => e === REFUZATA;
 
   useEffect(() => {
@@ -216,6 +216,7 @@ export function PosEcran({ masa, mese, categorii, produse, onInapoi }: Props) {
     if (comandaId === null || c === null || aratate.length === 0 || !aplica(incepeIncasarea)) return;
     const id = comandaId;
     const laAtingere = aratate;
+    setMesaj(null);
     try {
       try {
         await c.asteaptaTot();
