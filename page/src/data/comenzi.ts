@@ -107,6 +107,7 @@ export async function stareComanda(comandaId: number): Promise<StareComanda | un
   return rand;
 }
 
+// Whether the order still takes line changes: open, with no charge recorded.
 async function primesteLinii(comandaId: number): Promise<boolean> {
   const db = await deschideBaza();
   return (await db.select(`SELECT 1 FROM comenzi WHERE id = $1 AND ${FARA_INCASARE}`, [comandaId])).length > 0;
