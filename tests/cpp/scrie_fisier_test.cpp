@@ -3,6 +3,8 @@
 #include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -181,6 +183,51 @@ TEST_F(ScrieFisier, UnFolderUrmaritNuVedeNiciodataUnBonPeJumatate) {
     for (int i = 0; i < BONURI; ++i) asteptate.push_back(bon(i));
     std::sort(asteptate.begin(), asteptate.end());
     EXPECT_EQ(nume_in_folder(), asteptate);
+}
+
+// The folder only ever holds whole receipts: the temporary file lives in a hidden subfolder,
+// what a killed writer left there goes at the next write, and the subfolder goes once empty.
+TEST_F(ScrieFisier, TemporarulNuStaInFolderSiRamasiteleDispar) {
+    const fs::path sub = dir_ / ".meruva-tmp";
+    fs::create_directory(sub);
+    // A process that has ended, and one that is alive (the one that started these tests).
+    const pid_t mort = ::fork();
+    ASSERT_GE(mort, 0);
+    if (mort == 0) ::_exit(0);
+    ASSERT_EQ(::waitpid(mort, nullptr, 0), mort);
+    const std::string ramas = std::to_string(mort) + "-0.tmp";
+    const std::string viu = std::to_string(::getppid()) + "-7.tmp";
+    for (const auto& n : {ramas, viu, std::string("altceva.txt")}) {
+        std::ofstream(sub / n) << "[BON]\ncomanda=1\n[SFARSIT]\n";
+    }
+
+    test::Descriptor inotify(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
+    ASSERT_GE(inotify.fd(), 0);
+    ASSERT_GE(
+        ::inotify_add_watch(inotify.fd(), dir_.c_str(), IN_CREATE | IN_CLOSE_WRITE | IN_MOVED_TO),
+        0);
+    ASSERT_TRUE(scrie(dir_.string(), "bon_1_1.txt", "unu\n").has_value());
+
+    std::vector<std::string> fisiere_in_folder;
+    alignas(inotify_event) char tampon[1 << 16];
+    for (ssize_t n; (n = ::read(inotify.fd(), tampon, sizeof tampon)) > 0;) {
+        for (char* p = tampon; p < tampon + n;) {
+            const auto* e = reinterpret_cast<const inotify_event*>(p);
+            if (e->len && !(e->mask & IN_ISDIR)) fisiere_in_folder.push_back(e->name);
+            p += sizeof(inotify_event) + e->len;
+        }
+    }
+    EXPECT_EQ(fisiere_in_folder, std::vector<std::string>{"bon_1_1.txt"});
+    std::vector<std::string> in_sub;
+    for (const auto& e : fs::directory_iterator(sub)) in_sub.push_back(e.path().filename());
+    std::sort(in_sub.begin(), in_sub.end());
+    EXPECT_EQ(in_sub, (std::vector<std::string>{viu, "altceva.txt"}));
+
+    // Once nothing of another writer is left, no subfolder stays behind either.
+    fs::remove(sub / viu);
+    fs::remove(sub / "altceva.txt");
+    ASSERT_TRUE(scrie(dir_.string(), "bon_2_2.txt", "doi\n").has_value());
+    EXPECT_EQ(nume_in_folder(), (std::vector<std::string>{"bon_1_1.txt", "bon_2_2.txt"}));
 }
 
 TEST_F(ScrieFisier, FolderulEsteVerificatPrimul) {

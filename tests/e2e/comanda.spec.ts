@@ -103,3 +103,32 @@ test('the bill panel stays 340 px wide; the products take the rest', async ({ pa
     expect(await page.evaluate(() => document.documentElement.scrollHeight)).toBe(height);
   }
 });
+
+test.describe('on a long bill at 1024 × 768', () => {
+  test.use({ viewport: { width: 1024, height: 768 } });
+
+  test('the line a tap adds to or creates is brought into view', async ({ page, gazda }) => {
+    // One line of every product up to the wine, in product order: the list scrolls.
+    await gazda.executa("INSERT INTO comenzi (masa_id) SELECT id FROM mese WHERE nume = 'Masa 2'");
+    await gazda.executa(
+      "INSERT INTO comenzi_linii (comanda_id, produs_id, nume_produs, pret_unitar_bani, cota_tva) SELECT 1, id, nume, pret_bani, cota_tva FROM produse WHERE nume != 'Vin pahar 150ml' ORDER BY id",
+    );
+    await deschidePagina(page, gazda);
+    await deschideMasa(page, 'Masa 2');
+    const lista = page.locator('.nota-linii');
+    await expect(linie(page, 'Bere draft 0.4l')).not.toBeInViewport();
+
+    await adauga(page, 'Bauturi', 'Bere draft 0.4l');
+    await expect(linie(page, 'Bere draft 0.4l').locator('.linie-cant')).toHaveText('2×');
+    await expect(linie(page, 'Bere draft 0.4l')).toBeInViewport();
+
+    await lista.evaluate((l) => (l.scrollTop = 0));
+    await expect(linie(page, 'Bere draft 0.4l')).not.toBeInViewport();
+    await adauga(page, 'Bauturi', 'Vin pahar 150ml');
+    await expect(linie(page, 'Vin pahar 150ml')).toBeInViewport();
+
+    // And back up to a line at the top.
+    await adauga(page, 'Pizza', 'Pizza Margherita');
+    await expect(linie(page, 'Pizza Margherita')).toBeInViewport();
+  });
+});

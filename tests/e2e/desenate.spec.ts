@@ -83,7 +83,7 @@ test('a charge right after a tap charges the lines the screen shows', async ({ p
   }
 });
 
-test('a write made to fail shows the unit, then takes it off, and prints nothing', async ({ page, gazda, imprimanta }) => {
+test('a write made to fail shows the unit, then takes it off with its error, and prints nothing', async ({ page, gazda, imprimanta }) => {
   await seteaza(gazda, 'imprimanta_bucatarie_adresa', imprimanta.adresa);
   await gazda.executa(
     "CREATE TRIGGER linie_oprita BEFORE INSERT ON comenzi_linii BEGIN SELECT RAISE(ABORT, 'linie oprita'); END",
@@ -103,7 +103,8 @@ test('a write made to fail shows the unit, then takes it off, and prints nothing
   await expect(buton).toHaveText('Trimite la bucătărie');
   await expect(buton).toBeDisabled();
   await stocata(page);
-  await expect(page.locator('.form-eroare')).toHaveCount(0);
+  // The ticket tapped while the unit was on its way stops with the failure's text.
+  await expect(page.locator('.form-eroare')).toHaveText(/linie oprita/);
   const [{ id }] = await comenzi(gazda);
   expect(await liniiDb(gazda, id)).toEqual([]);
   expect(imprimanta.bonuri).toEqual([]);

@@ -230,11 +230,15 @@ async function bonScrisInchidereRefuzata(page: Page, gazda: GazdaTest, folder: s
   await comandaMasa3(page);
   await alegePlata(page);
   await page.getByRole('button', { name: plata }).click();
-  await expect(page.locator('.form-eroare')).toContainText('inchidere oprita');
-  // Still open, with the receipt's mode kept on it.
-  expect(await comenzi(gazda)).toMatchObject([{ status: 'deschisa', mod_plata: plata.toLowerCase(), inchisa_la: null }]);
+  await expect(page.locator('.form-eroare')).toHaveText(/^Bonul fiscal a fost scris, dar comanda nu s-a închis: .*inchidere oprita$/);
+  // Still open, with the receipt's mode and the time in its file name kept on it.
   const bon = readdirSync(folder);
   expect(bon).toHaveLength(1);
+  const [{ id, inchisa_la }] = await comenzi(gazda);
+  expect(await comenzi(gazda)).toMatchObject([{ status: 'deschisa', mod_plata: plata.toLowerCase() }]);
+  expect(bon).toEqual([`bon_${inchisa_la}_${id}.txt`]);
+  // Only the mode it will close with is offered.
+  await expect(page.locator('.plata-optiuni button')).toHaveText([plata, 'Renunță']);
   return bon;
 }
 
@@ -251,7 +255,7 @@ test('a retry after a failed close writes no second receipt and keeps the receip
   await expect(page.locator('button.btn-minus').first()).toBeDisabled();
 
   await permiteInchiderea(gazda);
-  await page.getByRole('button', { name: 'Card' }).click();
+  await page.getByRole('button', { name: 'Numerar' }).click();
   await expect(page.locator('.mese-ecran')).toBeVisible();
   expect(readdirSync(folder)).toEqual(bon);
   expect(await comenzi(gazda)).toMatchObject([{ status: 'inchisa', mod_plata: 'numerar' }]);
@@ -291,16 +295,27 @@ test('a stock deduction that fails leaves the order open; the retry deducts once
   expect(await miscari(gazda)).toHaveLength(2);
 });
 
-// Opened again, the order shows its bill as on the receipt, takes no change, and is only closed.
-async function doarInchide(page: Page, gazda: GazdaTest) {
+// Opened again, the order shows its bill as on the receipt, says the receipt may be out, takes
+// no change, and is only closed, in the receipt's mode, writing the same file again.
+async function doarInchide(page: Page, gazda: GazdaTest, folder: string) {
+  const [bon] = readdirSync(folder);
+  const continut = readFileSync(join(folder, bon), 'utf8');
+  rmSync(join(folder, bon));
   await deschideMasa(page, 'Masa 3');
   await expect(page.locator('.nota-linie .linie-cant')).toHaveText(['2×', '1×']);
+  await expect(page.locator('.form-eroare')).toHaveText(
+    'Bonul fiscal al comenzii poate fi deja trimis. Încasează ca să o închizi.',
+  );
   await expect(page.locator('button.produs').first()).toBeDisabled();
   await expect(linie(page, 'Papanasi').locator('.btn-minus')).toBeDisabled();
   await permiteInchiderea(gazda);
-  await alegePlata(page);
-  await page.getByRole('button', { name: 'Numerar' }).click();
+  await page.getByRole('button', { name: 'Încasează' }).click();
+  await expect(page.locator('.plata-optiuni button')).toHaveText(['Card', 'Renunță']);
+  await page.getByRole('button', { name: 'Card' }).click();
   await expect(page.locator('.mese-ecran')).toBeVisible();
+  // The connector had taken the first file: the retry wrote it again, byte for byte.
+  expect(readdirSync(folder)).toEqual([bon]);
+  expect(readFileSync(join(folder, bon), 'utf8')).toBe(continut);
 }
 
 test('an order whose receipt was written gets no second one after leaving the screen and coming back', async ({
@@ -311,7 +326,7 @@ test('an order whose receipt was written gets no second one after leaving the sc
   const bon = await bonScrisInchidereRefuzata(page, gazda, folder, 'Card');
   await page.getByRole('button', { name: '← Mese' }).click();
   await expect(page.locator('.masa-ocupata')).toHaveCount(1);
-  await doarInchide(page, gazda);
+  await doarInchide(page, gazda, folder);
   expect(readdirSync(folder)).toEqual(bon);
   expect(await comenzi(gazda)).toMatchObject([{ status: 'inchisa', mod_plata: 'card', total_bani: 5700 }]);
 });
@@ -323,7 +338,7 @@ test('an order whose receipt was written gets no second one after a restart of t
     expect(await opresteGazda(proces)).toBe(0);
     ({ gazda, proces } = await pornesteGazda(dataDir));
     await deschidePagina(page, gazda);
-    await doarInchide(page, gazda);
+    await doarInchide(page, gazda, folder);
     expect(readdirSync(folder)).toEqual(bon);
     expect(await comenzi(gazda)).toMatchObject([{ status: 'inchisa', mod_plata: 'card', total_bani: 5700 }]);
   } finally {

@@ -1,15 +1,19 @@
-// Kills the test host with SIGKILL at random moments while charges with recipes, stock
-// adjustments and goods receipts run through the page's own data functions, and checks the
-// database after every restart: the file is sound, no acknowledged write is lost, every closed
-// order carries its whole deduction once, and every stock equals its start plus its movements.
-import { existsSync, mkdtempSync, rmSync } from 'node:fs';
+// Kills the test host with SIGKILL at random moments while charges with recipes and receipt
+// files, stock adjustments and goods receipts run through the page's own data functions and
+// charge, and checks the database after every restart, once every order left open is finished
+// as the order screen would: the file is sound, no acknowledged write is lost, every closed
+// order carries its whole deduction once and exactly one receipt file equal to it, the receipt
+// folder holds nothing but whole receipts, and every stock equals its start plus its movements.
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import type { ChildProcess } from 'node:child_process';
 import { afterAll, beforeAll, expect, test } from 'vitest';
 import { instaleazaBridge, opresteGazda, pornesteGazda, type GazdaTest } from '../e2e/gazda';
 import { listaProduseActive } from '../../page/src/data/catalog';
-import { adaugaProdus, comandaDeschisa, inchideComanda } from '../../page/src/data/comenzi';
+import { adaugaProdus, anuleazaComandaGoala, comandaDeschisa } from '../../page/src/data/comenzi';
+import { salveazaSetare } from '../../page/src/data/setari';
+import { incaseazaComanda, type RezultatIncasare } from '../../page/src/screens/pos/incasare';
 import { listaMeseActive } from '../../page/src/data/mese';
 import { ajusteazaStoc, salveazaIngredient, salveazaNir, seteazaReteta, listaIngrediente } from '../../page/src/data/stoc';
 import { URL_BAZA_DATE } from '../../page/src/data/clientSql';
@@ -38,7 +42,7 @@ const asteapta = (ms: number) => new Promise((r) => setTimeout(r, ms));
 // What the driver was told was stored, and what it asked for.
 const confirmate = { inchise: [] as number[], ajustari: [] as string[], niruri: [] as string[] };
 const liniiNir = new Map<string, number>();
-const operatii = { incasari: 0, reincercariInchidere: 0, ajustari: 0, niruri: 0 };
+const operatii = { incasari: 0, terminateDupaRestart: 0, cuIncasareInregistrata: 0, ajustari: 0, niruri: 0 };
 
 interface Verificare {
   nume: string;
@@ -51,13 +55,31 @@ const verificari: Verificare[] = [
   'foreign_key_check empty',
   'acknowledged writes kept',
   'closed orders with their whole deduction, once',
+  'orders with more than one receipt file',
+  'closed orders without a receipt file',
+  'receipts equal to their closed order',
+  'files in the receipt folder not a whole receipt',
   'stock = start + sum of movements',
   'goods receipts whole',
   'errors not caused by a kill',
 ].map((nume) => ({ nume, verificate: 0, esecuri: 0 }));
-const [restarturi, integritate, cheiStraine, pastrate, descarcate, stocuri, niruriIntregi, neasteptate] = verificari;
+const [
+  restarturi,
+  integritate,
+  cheiStraine,
+  pastrate,
+  descarcate,
+  bonuriMultiple,
+  faraBon,
+  bonuriEgale,
+  fisiereStraine,
+  stocuri,
+  niruriIntregi,
+  neasteptate,
+] = verificari;
 
 let dataDir = '';
+let folderBonuri = '';
 let gazda: GazdaTest;
 let proces: ChildProcess;
 let omorari = 0;
@@ -99,6 +121,63 @@ const SQL_DESCARCARI = `WITH asteptat AS (
             (SELECT COUNT(DISTINCT referinta) FROM perechi
               WHERE asteptat IS NULL OR miscat IS NULL OR n != 1 OR abs(asteptat - miscat) > 1e-9) AS gresite`;
 
+// Every order a kill left open is finished as the order screen would: one with lines is charged
+// (in the mode of its recorded charge, if it has one), an empty one is left, which cancels it.
+async function terminaDeschise() {
+  const deschise = await gazda.sql<{ id: number; linii: number; mod_plata: string | null }>(
+    "SELECT id, mod_plata, (SELECT COUNT(*) FROM comenzi_linii WHERE comanda_id = c.id) AS linii FROM comenzi c WHERE status = 'deschisa'",
+  );
+  for (const { id, linii, mod_plata } of deschise) {
+    // Killed between the record of its charge and its close.
+    if (mod_plata !== null) operatii.cuIncasareInregistrata++;
+    if (linii === 0) {
+      await anuleazaComandaGoala(id);
+      continue;
+    }
+    const r = await incaseazaComanda(id, unul(['numerar', 'card'] as const), null);
+    if (r.fel !== 'inchisa') throw new Error(`order ${id} left open was not finished: ${JSON.stringify(r)}`);
+    operatii.terminateDupaRestart++;
+  }
+}
+
+const BON_INTREG = /^\[BON\]\ncomanda=(\d+)\nmasa=[^\n]*\nmod_plata=(\w+)\n((?:articol=[^\n]*\n)*)total=(\d+)\n\[SFARSIT\]\n$/;
+
+// The receipt folder against the closed orders, after the open ones are finished. Files are
+// never taken away here, so each figure is the whole run's.
+async function verificaBonuri() {
+  const bonuri = new Map<number, { mod: string; articole: string; total: number }[]>();
+  let straine = 0;
+  for (const f of readdirSync(folderBonuri, { withFileTypes: true })) {
+    if (!f.isFile()) continue;
+    const nume = /^bon_\d+_(\d+)\.txt$/.exec(f.name);
+    const m = BON_INTREG.exec(readFileSync(join(folderBonuri, f.name), 'utf8'));
+    if (!nume || !m || m[1] !== nume[1]) {
+      straine++;
+      continue;
+    }
+    const id = Number(m[1]);
+    bonuri.set(id, [...(bonuri.get(id) ?? []), { mod: m[2], articole: m[3], total: Number(m[4]) }]);
+  }
+  const inchise = await gazda.sql<{ id: number; mod_plata: string; total_bani: number; articole: string | null }>(
+    `SELECT c.id, c.mod_plata, c.total_bani,
+            (SELECT group_concat('articol=' || nume_produs || '|' || cantitate || '|' || pret_unitar_bani || '|' || cota_tva || char(10), '')
+               FROM (SELECT * FROM comenzi_linii WHERE comanda_id = c.id ORDER BY id)) AS articole
+       FROM comenzi c WHERE c.status = 'inchisa'`,
+  );
+  const dupaId = new Map(inchise.map((c) => [c.id, c]));
+  bonuriMultiple.verificate = bonuri.size;
+  bonuriMultiple.esecuri = [...bonuri.values()].filter((b) => b.length > 1).length;
+  faraBon.verificate = inchise.length;
+  faraBon.esecuri = inchise.filter((c) => !bonuri.has(c.id)).length;
+  bonuriEgale.verificate = bonuri.size;
+  bonuriEgale.esecuri = [...bonuri].filter(([id, b]) => {
+    const c = dupaId.get(id);
+    return !c || b.some((x) => x.mod !== c.mod_plata || x.total !== c.total_bani || x.articole !== (c.articole ?? ''));
+  }).length;
+  fisiereStraine.verificate = omorari;
+  fisiereStraine.esecuri = straine;
+}
+
 // One round of checks on the database as the restart found it.
 async function verifica() {
   const inchiseConfirmate = [...confirmate.inchise];
@@ -132,6 +211,8 @@ async function verifica() {
     inchiseConfirmate.filter((id) => !inchise.has(id)).length +
     ajustariConfirmate.filter((ref) => ajustari.get(ref) !== 1).length +
     niruriConfirmate.filter((numar) => !niruriDupaNumar.has(numar)).length;
+
+  await verificaBonuri();
 
   const [d] = await gazda.sql<{ inchise: number; gresite: number }>(SQL_DESCARCARI);
   descarcate.verificate = d.inchise;
@@ -170,21 +251,12 @@ async function lucreaza(masaId: number, produse: Produs[], ingrediente: number[]
     const alegere = aleator();
     if (alegere < 0.6) {
       await pas(async () => {
-        // An order a kill left open on this table is taken up again, lines and all.
+        // Every order a kill left open was finished at the restart: this is a new one.
         const comandaId = await comandaDeschisa(masaId);
         for (let k = intre(1, 3); k > 0; k--) await adaugaProdus(comandaId, unul(produse));
         const mod: ModPlata = unul(['numerar', 'card'] as const);
-        for (;;) {
-          const inainte = omorari;
-          try {
-            await inchideComanda(comandaId, mod);
-            break;
-          } catch (e) {
-            if (omorari === inainte) throw e;
-            operatii.reincercariInchidere++;
-            await poarta;
-          }
-        }
+        const r: RezultatIncasare = await incaseazaComanda(comandaId, mod, null);
+        if (r.fel !== 'inchisa') throw new Error(`charge of order ${comandaId}: ${JSON.stringify(r)}`);
         confirmate.inchise.push(comandaId);
         operatii.incasari++;
       });
@@ -216,7 +288,10 @@ beforeAll(async () => {
   // A kill takes the process, not the machine: what it wrote is in the system's cache whether
   // flushed or not, so memory-backed files test the same and spare the disk.
   dataDir = mkdtempSync(join(existsSync('/dev/shm') ? '/dev/shm' : tmpdir(), 'meruva-faults-'));
+  folderBonuri = join(dataDir, 'bonuri');
+  mkdirSync(folderBonuri);
   await porneste();
+  await salveazaSetare('folder_bon_fiscal', folderBonuri);
 
   // Six ingredients; two thirds of the products use one to three of them.
   for (const nume of ['Faina', 'Branza', 'Rosii', 'Lapte', 'Cafea', 'Zahar']) await salveazaIngredient({ nume, um: 'kg' });
@@ -246,6 +321,7 @@ beforeAll(async () => {
     restarturi.verificate = omorari;
     try {
       await porneste();
+      await terminaDeschise();
       await verifica();
     } catch (e) {
       restarturi.esecuri++;
@@ -261,7 +337,8 @@ afterAll(async () => {
   const latime = Math.max(...verificari.map((v) => v.nume.length));
   const rand = (a: string, b: string, c: string) => `${a.padEnd(latime)}  ${b.padStart(10)}  ${c.padStart(6)}\n`;
   process.stdout.write(
-    `\nseed ${SEMINTA}: ${omorari} kills; ${operatii.incasari} charges closed (${operatii.reincercariInchidere} close retries), ` +
+    `\nseed ${SEMINTA}: ${omorari} kills; ${operatii.incasari} charges closed, ${operatii.terminateDupaRestart} orders finished after a restart ` +
+      `(${operatii.cuIncasareInregistrata} with their charge recorded), ` +
       `${operatii.ajustari} adjustments, ${operatii.niruri} goods receipts acknowledged\n` +
       rand('check', 'checked', 'failed') +
       verificari.map((v) => rand(v.nume, String(v.verificate), String(v.esecuri))).join(''),

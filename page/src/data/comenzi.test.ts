@@ -5,12 +5,13 @@ import {
   anuleazaComandaGoala,
   comandaDeschisa,
   inchideComanda,
-  inregistreazaBonEmis,
+  inregistreazaIncasarea,
   liniiComanda,
   marcheazaTrimise,
-  modBonEmis,
   mutaComanda,
+  retrageIncasarea,
   scadeLinie,
+  stareComanda,
 } from './comenzi';
 import { listaMeseActive } from './mese';
 import { ESEC_DE_PROBA, folosesteGazda } from './testeGazda';
@@ -98,18 +99,79 @@ describe('comandaDeschisa', () => {
   });
 });
 
-describe('inregistreazaBonEmis, modBonEmis', () => {
-  test('the mode of a written receipt stays on the open order and becomes its closing mode', async () => {
+describe('inregistreazaIncasarea, retrageIncasarea, stareComanda', () => {
+  test('one record per open order with lines; its mode and time stay until taken back or closed', async () => {
     const { comandaId } = await comandaCuLinii([1, 0]);
-    expect(await modBonEmis(comandaId)).toBeNull();
-    await inregistreazaBonEmis(comandaId, 'card');
-    expect(await modBonEmis(comandaId)).toBe('card');
-    expect(await comanda(comandaId)).toMatchObject({ status: 'deschisa', mod_plata: 'card', inchisa_la: null });
+    const masa = (await comanda(comandaId)).masa_id;
+    const numeMasa = (await t.unRand<{ nume: string }>('SELECT nume FROM mese WHERE id = $1', [masa])).nume;
+    expect(await stareComanda(comandaId)).toEqual({ status: 'deschisa', mod_plata: null, moment_bon: null, nume_masa: numeMasa });
+    expect(await inregistreazaIncasarea(comandaId, 'card', '1716466500123')).toBe(true);
+    // A second attempt, in either mode, is refused and changes nothing.
+    expect(await inregistreazaIncasarea(comandaId, 'numerar', '1716466509999')).toBe(false);
+    expect(await stareComanda(comandaId)).toEqual({ status: 'deschisa', mod_plata: 'card', moment_bon: '1716466500123', nume_masa: numeMasa });
+    // Only the record as made is taken back.
+    await retrageIncasarea(comandaId, 'card', '1716466509999');
+    expect(await stareComanda(comandaId)).toMatchObject({ mod_plata: 'card' });
+    await retrageIncasarea(comandaId, 'card', '1716466500123');
+    expect(await comanda(comandaId)).toMatchObject({ status: 'deschisa', mod_plata: null, inchisa_la: null });
+
+    expect(await inregistreazaIncasarea(comandaId, 'numerar', '1716466600000')).toBe(true);
+    // The close keeps the mode of the receipt, and its own time.
     await inchideComanda(comandaId, 'card');
-    // A closed order is charged: it has no receipt still to come, and nothing records on it.
-    expect(await modBonEmis(comandaId)).toBeNull();
-    await inregistreazaBonEmis(comandaId, 'numerar');
-    expect(await comanda(comandaId)).toMatchObject({ status: 'inchisa', mod_plata: 'card', total_bani: 900 });
+    expect(await comanda(comandaId)).toMatchObject({ status: 'inchisa', mod_plata: 'numerar', total_bani: 900, inchisa_la: expect.stringMatching(ORA_LOCALA) });
+    expect(await stareComanda(comandaId)).toEqual({ status: 'inchisa', mod_plata: null, moment_bon: null, nume_masa: numeMasa });
+    expect(await inregistreazaIncasarea(comandaId, 'card', '1716466700000')).toBe(false);
+    await retrageIncasarea(comandaId, 'numerar', '1716466600000');
+    expect(await comanda(comandaId)).toMatchObject({ status: 'inchisa', mod_plata: 'numerar' });
+  });
+
+  test('an order without lines or no longer open is not recorded', async () => {
+    const goala = await comandaDeschisa(await masaNoua());
+    const anulata = await comandaDeschisa(await masaNoua());
+    await anuleazaComandaGoala(anulata);
+    for (const id of [goala, anulata]) {
+      const inainte = await comanda(id);
+      expect(await inregistreazaIncasarea(id, 'card', '1')).toBe(false);
+      expect(await comanda(id)).toEqual(inainte);
+    }
+    expect(await stareComanda(anulata)).toMatchObject({ status: 'anulata', mod_plata: null });
+    expect(await stareComanda(99999)).toBeUndefined();
+  });
+});
+
+describe('line changes take only an open order without a recorded charge', () => {
+  const inchide = (id: number) => inchideComanda(id, 'numerar');
+  const inregistreaza = async (id: number) => void (await inregistreazaIncasarea(id, 'card', '5'));
+  const anuleaza = async (id: number) => {
+    await t.gazda.executa('DELETE FROM comenzi_linii WHERE comanda_id = $1', [id]);
+    await anuleazaComandaGoala(id);
+  };
+  const espresso = () => produs('Espresso');
+  test.each([
+    ['closed', inchide],
+    ['recorded as being charged', inregistreaza],
+    ['cancelled', anuleaza],
+  ])('%s: every change answers false and writes nothing', async (_, stadiu) => {
+    const { comandaId } = await comandaCuLinii([2, 0]);
+    const [l] = await liniiComanda(comandaId);
+    await stadiu(comandaId);
+    const liniiInainte = await liniiComanda(comandaId);
+    const comandaInainte = await comanda(comandaId);
+    expect(await adaugaProdus(comandaId, await espresso())).toBe(false);
+    expect(await adaugaProdus(comandaId, await produs('Latte'))).toBe(false);
+    expect(await scadeLinie(l)).toBe(false);
+    expect(await scadeLinie({ ...l, id: l.id + 100000 })).toBe(false);
+    expect(await liniiComanda(comandaId)).toEqual(liniiInainte);
+    expect(await comanda(comandaId)).toEqual(comandaInainte);
+  });
+
+  test('on an open order they answer true, a line already gone included', async () => {
+    const { comandaId, ids } = await comandaCuLinii([1, 0]);
+    expect(await adaugaProdus(comandaId, await espresso())).toBe(true);
+    expect(await scadeLinie({ id: ids[0], comanda_id: comandaId })).toBe(true);
+    expect(await scadeLinie({ id: ids[0], comanda_id: comandaId })).toBe(true);
+    expect(await scadeLinie({ id: ids[0], comanda_id: comandaId })).toBe(true);
+    expect(await stare(comandaId)).toEqual([]);
   });
 });
 
@@ -150,7 +212,7 @@ describe('scadeLinie', () => {
     [1, 1, null],
   ])('quantity %i with %i sent', async (cantitate, trimise, dupa) => {
     const { comandaId, ids } = await comandaCuLinii([cantitate, trimise], [5, 5]);
-    await scadeLinie({ id: ids[0] });
+    await scadeLinie({ id: ids[0], comanda_id: comandaId });
     expect(await stare(comandaId)).toEqual(dupa ? [dupa, [5, 5]] : [[5, 5]]);
   });
 
@@ -162,16 +224,16 @@ describe('scadeLinie', () => {
     await scadeLinie(rand3);
     expect(await stare(comandaId)).toEqual([[2, 0]]);
     // Three taps on a line of 2, each after the one before: the third finds no line.
-    await scadeLinie({ id: ids[0] });
-    await scadeLinie({ id: ids[0] });
-    await scadeLinie({ id: ids[0] });
+    await scadeLinie({ id: ids[0], comanda_id: comandaId });
+    await scadeLinie({ id: ids[0], comanda_id: comandaId });
+    await scadeLinie({ id: ids[0], comanda_id: comandaId });
     expect(await stare(comandaId)).toEqual([]);
   });
 
   test('a unit added by another instance meanwhile keeps the line, never at 0', async () => {
     const { comandaId, ids } = await comandaCuLinii([1, 0]);
     const straina = () => t.gazda.executa('UPDATE comenzi_linii SET cantitate = 2 WHERE id = $1', [ids[0]]);
-    await inainteDe('DELETE FROM comenzi_linii', straina, () => scadeLinie({ id: ids[0] }));
+    await inainteDe('DELETE FROM comenzi_linii', straina, () => scadeLinie({ id: ids[0], comanda_id: comandaId }));
     expect(await stare(comandaId)).toEqual([[2, 0]]);
   });
 });
@@ -200,8 +262,8 @@ describe('marcheazaTrimise', () => {
 
   test('a line lowered or removed while the ticket printed is never marked above its quantity', async () => {
     const { comandaId, ids } = await comandaCuLinii([3, 0], [1, 0]);
-    await scadeLinie({ id: ids[0] });
-    await scadeLinie({ id: ids[1] });
+    await scadeLinie({ id: ids[0], comanda_id: comandaId });
+    await scadeLinie({ id: ids[1], comanda_id: comandaId });
     await marcheazaTrimise([
       { id: ids[0], cantitate: 3 },
       { id: ids[1], cantitate: 1 },

@@ -1,13 +1,14 @@
 // Orders and their lines: opening, adding and removing units, marking units sent to the
 // kitchen, moving, cancelling and closing an order with its stock deduction.
 import { deschideBaza } from './baza';
-import type { ArticolTrimis, LinieComanda, ModPlata, Produs } from './tipuri';
+import type { ArticolTrimis, LinieComanda, ModPlata, Produs, StareComanda } from './tipuri';
 
-// Closes only an order still open, so a repeated close changes nothing.
+// Closes only an order still open, so a repeated close changes nothing; an order recorded as
+// being charged closes with the mode of its receipt.
 const SQL_INCHIDE = `UPDATE comenzi
      SET status = 'inchisa',
          inchisa_la = datetime('now', 'localtime'),
-         mod_plata = $2,
+         mod_plata = COALESCE(mod_plata, $2),
          total_bani = COALESCE((SELECT SUM(pret_unitar_bani * cantitate)
                                 FROM comenzi_linii WHERE comanda_id = $1), 0)
      WHERE id = $1 AND status = 'deschisa'`;
@@ -65,59 +66,101 @@ export async function comandaDeschisa(masaId: number): Promise<number> {
   }
 }
 
-// Recorded on the still-open order as soon as its receipt file is written: from then on its
-// bill is final, on any later opening and after a restart, and its close takes this mode.
-export async function inregistreazaBonEmis(comandaId: number, modPlata: ModPlata): Promise<void> {
+// An order takes line changes and a charge only while it is open and no charge is recorded on it.
+const FARA_INCASARE = "status = 'deschisa' AND mod_plata IS NULL";
+const DESCHISA_FARA_INCASARE = `EXISTS (SELECT 1 FROM comenzi WHERE id = $1 AND ${FARA_INCASARE})`;
+
+// While the order is open, `mod_plata` and `inchisa_la` are both null until a charge is recorded:
+// then they hold the receipt's mode and the time of the first attempt (whole milliseconds since
+// 1970, as text), which names its file on every attempt. The close overwrites `inchisa_la` with
+// its own time. An order without lines is never recorded.
+const SQL_INREGISTREAZA = `UPDATE comenzi SET mod_plata = $2, inchisa_la = $3
+     WHERE id = $1 AND ${FARA_INCASARE}
+       AND EXISTS (SELECT 1 FROM comenzi_linii WHERE comanda_id = $1)`;
+
+const SQL_RETRAGE = `UPDATE comenzi SET mod_plata = NULL, inchisa_la = NULL
+     WHERE id = $1 AND status = 'deschisa' AND mod_plata = $2 AND inchisa_la = $3`;
+
+// Records the order as being charged in `modPlata`, before its receipt file is written; true when
+// this call recorded it, false (writing nothing) when the order is not open, is already recorded
+// or has no line.
+export async function inregistreazaIncasarea(comandaId: number, modPlata: ModPlata, moment: string): Promise<boolean> {
   const db = await deschideBaza();
-  await db.execute("UPDATE comenzi SET mod_plata = $2 WHERE id = $1 AND status = 'deschisa'", [comandaId, modPlata]);
+  return (await db.execute(SQL_INREGISTREAZA, [comandaId, modPlata, moment])).rowsAffected > 0;
 }
 
-// The payment mode of the receipt already written for an open order; null when none was.
-export async function modBonEmis(comandaId: number): Promise<ModPlata | null> {
+// Takes back the record this charge made, when its receipt file could not be written: the order
+// is then open as before, to be charged in either mode.
+export async function retrageIncasarea(comandaId: number, modPlata: ModPlata, moment: string): Promise<void> {
   const db = await deschideBaza();
-  const [rand] = await db.select<{ mod_plata: ModPlata | null }>(
-    "SELECT mod_plata FROM comenzi WHERE id = $1 AND status = 'deschisa'",
+  await db.execute(SQL_RETRAGE, [comandaId, modPlata, moment]);
+}
+
+// The order as stored now, with its table's name; undefined for an id no order has.
+export async function stareComanda(comandaId: number): Promise<StareComanda | undefined> {
+  const db = await deschideBaza();
+  const [rand] = await db.select<StareComanda>(
+    `SELECT c.status, CASE WHEN c.status = 'deschisa' THEN c.mod_plata END AS mod_plata,
+            CASE WHEN c.status = 'deschisa' AND c.mod_plata IS NOT NULL THEN c.inchisa_la END AS moment_bon,
+            m.nume AS nume_masa
+       FROM comenzi c JOIN mese m ON m.id = c.masa_id WHERE c.id = $1`,
     [comandaId],
   );
-  return rand?.mod_plata ?? null;
+  return rand;
+}
+
+// Whether the order still takes line changes: open, with no charge recorded.
+async function primesteLinii(comandaId: number): Promise<boolean> {
+  const db = await deschideBaza();
+  return (await db.select(`SELECT 1 FROM comenzi WHERE id = $1 AND ${FARA_INCASARE}`, [comandaId])).length > 0;
 }
 
 // The order's line for a product at a price, if it has one.
 const SQL_UNA_IN_PLUS = `UPDATE comenzi_linii SET cantitate = cantitate + 1
      WHERE id = (SELECT id FROM comenzi_linii
                  WHERE comanda_id = $1 AND produs_id = $2 AND pret_unitar_bani = $3
-                 ORDER BY id LIMIT 1)`;
+                 ORDER BY id LIMIT 1)
+       AND ${DESCHISA_FARA_INCASARE}`;
 
 const SQL_LINIE_NOUA = `INSERT INTO comenzi_linii (comanda_id, produs_id, nume_produs, pret_unitar_bani, cota_tva)
      SELECT $1, $2, $3, $4, $5
      WHERE NOT EXISTS (SELECT 1 FROM comenzi_linii
-                       WHERE comanda_id = $1 AND produs_id = $2 AND pret_unitar_bani = $4)`;
+                       WHERE comanda_id = $1 AND produs_id = $2 AND pret_unitar_bani = $4)
+       AND ${DESCHISA_FARA_INCASARE}`;
+
+const LINIA_PRIMESTE = `comanda_id IN (SELECT id FROM comenzi WHERE ${FARA_INCASARE})`;
 
 // An unsent unit goes before a sent one.
 const SQL_UNA_IN_MINUS = `UPDATE comenzi_linii
      SET cantitate = cantitate - 1, cantitate_trimisa = MIN(cantitate_trimisa, cantitate - 1)
-     WHERE id = $1 AND cantitate > 1`;
+     WHERE id = $1 AND cantitate > 1 AND ${LINIA_PRIMESTE}`;
+
+const SQL_STERGE_LINIE = `DELETE FROM comenzi_linii WHERE id = $1 AND cantitate <= 1 AND ${LINIA_PRIMESTE}`;
 
 // Each statement decides on the lines as stored when it runs. Between the two, another
 // instance may have stored the same line; the insert then adds nothing and the raise runs again.
+// False, with nothing written, when the order no longer takes changes (see `primesteLinii`).
 export async function adaugaProdus(
   comandaId: number,
   produs: Pick<Produs, 'id' | 'nume' | 'pret_bani' | 'cota_tva'>,
-): Promise<void> {
+): Promise<boolean> {
   const db = await deschideBaza();
   const { id, nume, pret_bani, cota_tva } = produs;
-  do {
-    const { rowsAffected } = await db.execute(SQL_UNA_IN_PLUS, [comandaId, id, pret_bani]);
-    if (rowsAffected > 0) return;
-  } while ((await db.execute(SQL_LINIE_NOUA, [comandaId, id, nume, pret_bani, cota_tva])).rowsAffected === 0);
+  for (;;) {
+    if ((await db.execute(SQL_UNA_IN_PLUS, [comandaId, id, pret_bani])).rowsAffected > 0) return true;
+    if ((await db.execute(SQL_LINIE_NOUA, [comandaId, id, nume, pret_bani, cota_tva])).rowsAffected > 0) return true;
+    if (!(await primesteLinii(comandaId))) return false;
+  }
 }
 
 // Decides on the stored quantity: a unit less while more than one is left, else the line goes.
-// Neither statement can leave a line at 0 or below.
-export async function scadeLinie(linie: Pick<LinieComanda, 'id'>): Promise<void> {
+// Neither statement can leave a line at 0 or below. False, with nothing written, when the order
+// no longer takes changes; a line already gone from an order that does is not a refusal.
+export async function scadeLinie(linie: Pick<LinieComanda, 'id' | 'comanda_id'>): Promise<boolean> {
   const db = await deschideBaza();
-  const { rowsAffected } = await db.execute(SQL_UNA_IN_MINUS, [linie.id]);
-  if (rowsAffected === 0) await db.execute('DELETE FROM comenzi_linii WHERE id = $1 AND cantitate <= 1', [linie.id]);
+  if ((await db.execute(SQL_UNA_IN_MINUS, [linie.id])).rowsAffected > 0) return true;
+  if ((await db.execute(SQL_STERGE_LINIE, [linie.id])).rowsAffected > 0) return true;
+  return primesteLinii(linie.comanda_id);
 }
 
 // Counts as sent exactly the units a kitchen ticket printed, all lines in one step: units added

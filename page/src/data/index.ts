@@ -7,8 +7,9 @@ export { listaMeseActive } from './mese';
 export {
   liniiComanda,
   comandaDeschisa,
-  inregistreazaBonEmis,
-  modBonEmis,
+  inregistreazaIncasarea,
+  retrageIncasarea,
+  stareComanda,
   adaugaProdus,
   scadeLinie,
   marcheazaTrimise,

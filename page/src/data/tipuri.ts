@@ -43,6 +43,15 @@ export interface LinieComanda {
 
 export type ModPlata = 'numerar' | 'card';
 
+// An order as stored: while it is open, `mod_plata` and `moment_bon` are those of the charge
+// recorded on it (both null when none is); once closed or cancelled, both are null.
+export interface StareComanda {
+  status: 'deschisa' | 'inchisa' | 'anulata';
+  mod_plata: ModPlata | null;
+  moment_bon: string | null;
+  nume_masa: string;
+}
+
 // Every row of `setari`, by key; a key without a row is absent.
 export type Setari = Record<string, string>;
 

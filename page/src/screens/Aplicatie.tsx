@@ -19,6 +19,8 @@ export function Aplicatie() {
   const [masaAleasa, setMasaAleasa] = useState<Masa | null>(null);
   const [ecran, setEcran] = useState<CheieEcran>('mese');
   const [eroare, setEroare] = useState<string | null>(null);
+  // What the order screen had to say as it closed; shown on the map until another screen opens.
+  const [mesajMese, setMesajMese] = useState<string | null>(null);
 
   // Loads never wait for one another: whichever answers last decides what is shown.
   async function incarcaDate() {
@@ -40,16 +42,23 @@ export function Aplicatie() {
   }, []);
 
   // The map shows at once with the lists it has; the reload redraws it when it answers.
-  function revinoLaMese() {
+  function revinoLaMese(mesaj?: string) {
     setEcran('mese');
     setMasaAleasa(null);
+    setMesajMese(mesaj ?? null);
     void incarcaDate();
   }
 
+  function deschide(fa: () => void) {
+    setMesajMese(null);
+    fa();
+  }
+
   if (eroare !== null) return <EroareEcran text={eroare} onReincearca={() => void incarcaDate()} />;
-  if (ecran === 'admin') return <AdministrareEcran onInapoi={revinoLaMese} />;
-  if (ecran === 'gestiune') return <GestiuneEcran onInapoi={revinoLaMese} />;
-  if (ecran === 'rapoarte') return <RapoarteEcran onInapoi={revinoLaMese} />;
+  const inapoi = () => revinoLaMese();
+  if (ecran === 'admin') return <AdministrareEcran onInapoi={inapoi} />;
+  if (ecran === 'gestiune') return <GestiuneEcran onInapoi={inapoi} />;
+  if (ecran === 'rapoarte') return <RapoarteEcran onInapoi={inapoi} />;
   if (masaAleasa !== null)
     return (
       <PosEcran
@@ -64,10 +73,11 @@ export function Aplicatie() {
   return (
     <MeseEcran
       mese={mese}
-      onSelect={setMasaAleasa}
-      onAdmin={() => setEcran('admin')}
-      onGestiune={() => setEcran('gestiune')}
-      onRapoarte={() => setEcran('rapoarte')}
+      mesaj={mesajMese}
+      onSelect={(m) => deschide(() => setMasaAleasa(m))}
+      onAdmin={() => deschide(() => setEcran('admin'))}
+      onGestiune={() => deschide(() => setEcran('gestiune'))}
+      onRapoarte={() => deschide(() => setEcran('rapoarte'))}
     />
   );
 }

@@ -3,6 +3,8 @@ import type { Masa } from '../data';
 
 interface Props {
   mese: Masa[];
+  // A message the order screen left as it closed.
+  mesaj: string | null;
   onSelect: (masa: Masa) => void;
   onAdmin: () => void;
   onGestiune: () => void;
@@ -14,7 +16,7 @@ function zoneInOrdine(mese: Masa[]): string[] {
   return [...new Set(mese.map((m) => m.zona))];
 }
 
-export function MeseEcran({ mese, onSelect, onAdmin, onGestiune, onRapoarte }: Props) {
+export function MeseEcran({ mese, mesaj, onSelect, onAdmin, onGestiune, onRapoarte }: Props) {
   return (
     <div class="mese-ecran">
       <header class="bara-titlu">
@@ -32,6 +34,7 @@ export function MeseEcran({ mese, onSelect, onAdmin, onGestiune, onRapoarte }: P
           </button>
         </div>
       </header>
+      {mesaj !== null && <p class="form-eroare">{mesaj}</p>}
       {zoneInOrdine(mese).map((zona) => (
         <section class="zona" key={zona}>
           <h2>{zona}</h2>

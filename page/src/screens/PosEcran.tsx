@@ -1,22 +1,19 @@
 import { useEffect, useRef, useState } from 'preact/hooks';
 import {
-  CHEIE_FOLDER_BON_FISCAL,
   CHEIE_IMPRIMANTA_BUCATARIE,
   CHEIE_IMPRIMANTA_NOTE,
   adaugaProdus,
   anuleazaComandaGoala,
   citesteSetari,
   comandaDeschisa,
-  inchideComanda,
-  inregistreazaBonEmis,
   liniiComanda,
   marcheazaTrimise,
-  modBonEmis,
   mutaComanda,
   scadeLinie,
+  stareComanda,
 } from '../data';
-import type { Categorie, LinieComanda, Masa, ModPlata, Produs } from '../data';
-import { bonBucatarie, notaDePlata, scrieBonFiscal, trimiteLaImprimanta } from '../tickets';
+import type { Categorie, LinieComanda, Masa, ModPlata, Produs, StareComanda } from '../data';
+import { bonBucatarie, notaDePlata, trimiteLaImprimanta } from '../tickets';
 import { BaraInapoi } from './BaraInapoi';
 import { CoadaLinii, type SchimbareLinie } from './pos/coadaLinii';
 import { atingeriDesenate, dupaAtingere } from './pos/dupaCadru';
@@ -31,7 +28,8 @@ import {
   terminaTiparirea,
   useGarzi,
 } from './pos/garzi';
-import { PanouNota } from './pos/PanouNota';
+import { incaseazaComanda } from './pos/incasare';
+import { PanouNota, type LinieAtinsa } from './pos/PanouNota';
 import { PanouProduse } from './pos/PanouProduse';
 import { textEroare } from './textEroare';
 
@@ -40,10 +38,22 @@ interface Props {
   mese: Masa[];
   categorii: Categorie[];
   produse: Produs[];
-  onInapoi: () => void;
+  // Back to the map, with a message for it when the order is no longer this screen's to take.
+  onInapoi: (mesaj?: string) => void;
 }
 
 const FARA_IMPRIMANTA = 'Imprimanta nu e configurată. Mergi la Administrare → Setări.';
+const BON_POATE_TRIMIS = 'Bonul fiscal al comenzii poate fi deja trimis. Încasează ca să o închizi.';
+const NOTA_SCHIMBATA = 'Nota s-a schimbat între timp. Verific-o și încasează din nou.';
+
+function nuMaiEDeschisa(masa: Masa, status: StareComanda['status'] | null): string {
+  if (status === 'inchisa') return `Comanda de la ${masa.nume} a fost deja încasată.`;
+  if (status === 'anulata') return `Comanda de la ${masa.nume} a fost anulată.`;
+  return `Comanda de la ${masa.nume} nu mai e deschisă.`;
+}
+
+// A line change the order refused: it is no longer open, or a charge is recorded on it.
+const REFUZATA = new Error('refuzată');
 
 const totalLinii = (linii: readonly LinieComanda[]) => linii.reduce((s, l) => s + l.pret_unitar_bani * l.cantitate, 0);
 
@@ -57,33 +67,70 @@ export function PosEcran({ masa, mese, categorii, produse, onInapoi }: Props) {
   const [plataAfisata, setPlataAfisata] = useState(false);
   const [mesaj, setMesaj] = useState<string | null>(null);
   const [mutareAfisata, setMutareAfisata] = useState(false);
+  // The line the last tap added to or took from, to keep it in view.
+  const [atinsa, setAtinsa] = useState<LinieAtinsa | null>(null);
   const { garzi, acum, aplica } = useGarzi();
-  // Set once the order and whether its receipt is written are known; from then on every change
+  // Set once the order and whether a charge is recorded on it are known; from then on every change
   // and every read of its lines goes through it.
   const coada = useRef<CoadaLinii | null>(null);
 
   // A screen already closed must not move the root away from whatever it shows now.
-  function inchideEcranul() {
-    if (aplica(paraseste)) onInapoi();
+  function inchideEcranul(pentruHarta?: string) {
+    if (aplica(paraseste)) onInapoi(pentruHarta);
   }
+
+  // The charge recorded on the order, found at the opening or by a refused change or charge:
+  // its receipt may have reached the connector, so the bill stays as it is.
+  function bonInregistrat(mod: ModPlata) {
+    aplica(bonEmis(mod));
+    setMesaj(BON_POATE_TRIMIS);
+  }
+
+  // A change refused by the order: the screen follows the order as it is stored now.
+  async function urmeazaComanda(id: number) {
+    let stare: StareComanda | undefined;
+    try {
+      stare = await stareComanda(id);
+    } catch (e) {
+      if (acum().deschis) setMesaj(textEroare(e));
+      return;
+    }
+    if (!acum().deschis) return;
+    if (stare?.status !== 'deschisa') inchideEcranul(nuMaiEDeschisa(masa, stare?.status ?? null));
+    else if (stare.mod_plata !== null) bonInregistrat(stare.mod_plata);
+  }
+
+  // A refused change is followed by `urmeazaComanda`: an action that meets it says nothing of
+  // its own.
+  const esteRefuz = (e: unknown) => e === REFUZATA;
 
   useEffect(() => {
     void (async () => {
       const id = await comandaDeschisa(masa.id);
       if (!acum().deschis) return;
-      // An order whose receipt is already written keeps its bill as it is, after a restart too.
-      const mod = await modBonEmis(id);
+      // An order with a charge recorded keeps its bill as it is, after a restart too.
+      const stare = await stareComanda(id);
       if (!acum().deschis) return;
-      if (mod !== null) aplica(bonEmis(mod));
+      if (stare?.mod_plata) bonInregistrat(stare.mod_plata);
       const c: CoadaLinii = new CoadaLinii({
         stocheaza: async (s) => {
           // The tap's unit is on the screen first; its calls come after that frame.
           await atingeriDesenate();
-          if (s.fel === 'adauga') return adaugaProdus(id, s.produs);
-          if (s.linie.id > 0) return scadeLinie(s.linie);
-          // "−" on a line drawn before it was stored: by now it is, under its own id.
-          const stocata = aceeasiLinie(await liniiComanda(id), s.linie);
-          if (stocata) await scadeLinie(stocata);
+          let primita = true;
+          if (s.fel === 'adauga') primita = await adaugaProdus(id, s.produs);
+          else if (s.linie.id > 0) primita = await scadeLinie(s.linie);
+          else {
+            // "−" on a line drawn before it was stored: by now it is, under its own id.
+            const stocata = aceeasiLinie(await liniiComanda(id), s.linie);
+            if (stocata) primita = await scadeLinie(stocata);
+          }
+          if (!primita) throw REFUZATA;
+        },
+        // Shown where the staff look; the lines read after it show the bill as stored.
+        laEsec: (e) => {
+          if (!acum().deschis) return;
+          if (esteRefuz(e)) void urmeazaComanda(id);
+          else setMesaj(textEroare(e));
         },
         citeste: () => liniiComanda(id),
         laLinii: (randuri) => acum().deschis && setLinii(randuri),
@@ -100,6 +147,9 @@ export function PosEcran({ masa, mese, categorii, produse, onInapoi }: Props) {
 
   function modificaLinii(schimbare: SchimbareLinie) {
     if (coada.current === null || liniiBlocate(acum())) return;
+    const { produs_id, pret_unitar_bani } =
+      schimbare.fel === 'adauga' ? { produs_id: schimbare.produs.id, pret_unitar_bani: schimbare.produs.pret_bani } : schimbare.linie;
+    setAtinsa((a) => ({ produs_id, pret_unitar_bani, nr: (a?.nr ?? 0) + 1 }));
     dupaAtingere();
     void coada.current.pune(schimbare);
   }
@@ -114,7 +164,7 @@ export function PosEcran({ masa, mese, categorii, produse, onInapoi }: Props) {
     try {
       await lucru(comandaId, c);
     } catch (e) {
-      setMesaj(textEroare(e));
+      if (!esteRefuz(e)) setMesaj(textEroare(e));
     } finally {
       aplica(terminaTiparirea);
     }
@@ -158,43 +208,54 @@ export function PosEcran({ masa, mese, categorii, produse, onInapoi }: Props) {
   }
 
   // A charge runs once: from the tap to its end the payment, product and minus buttons take
-  // no tap, and the receipt holds the lines the close will total. Once the receipt file is in
-  // the fiscal folder the bill is final; a close that failed is retried without a second
-  // receipt, with the receipt's payment mode.
+  // no tap. It waits for the changes tapped before it; one that failed stops it, so that the
+  // staff see the bill as stored before they tap again. The record, the receipt file and the
+  // close are `incaseazaComanda`'s; a final bill is charged in its recorded mode.
   async function incaseaza(mod: ModPlata) {
     const c = coada.current;
     if (comandaId === null || c === null || aratate.length === 0 || !aplica(incepeIncasarea)) return;
     const id = comandaId;
+    const laAtingere = aratate;
+    setMesaj(null);
     try {
-      if (acum().bonEmis === null) {
-        try {
-          const liniiIncasate = await c.asteaptaTot();
-          if (liniiIncasate.length === 0) return;
-          const [setari, scris] = await Promise.all([citesteSetari(), modBonEmis(id)]);
-          const folder = setari[CHEIE_FOLDER_BON_FISCAL];
-          if (scris !== null) {
-            // Another opening of this order wrote it.
-            aplica(bonEmis(scris));
-          } else if (folder) {
-            await scrieBonFiscal(folder, id, masa.nume, liniiIncasate, mod);
-            aplica(bonEmis(mod));
-          }
-        } catch (e) {
-          setMesaj('Bon fiscal: ' + textEroare(e));
-          setPlataAfisata(false);
-          return;
-        }
-      }
-      const modBon = acum().bonEmis;
       try {
-        if (modBon !== null) await inregistreazaBonEmis(id, modBon);
-        await inchideComanda(id, modBon ?? mod);
+        await c.asteaptaTot();
       } catch (e) {
-        // The receipt is already in the folder: say why the order is still open.
-        if (modBon !== null) setMesaj(textEroare(e));
+        if (!esteRefuz(e)) setMesaj(textEroare(e));
+        setPlataAfisata(false);
         return;
       }
-      inchideEcranul();
+      const final = acum().bonEmis;
+      const r = await incaseazaComanda(id, final ?? mod, final !== null ? null : laAtingere);
+      switch (r.fel) {
+        case 'inchisa':
+          inchideEcranul();
+          return;
+        case 'nedeschisa':
+          inchideEcranul(nuMaiEDeschisa(masa, r.status));
+          return;
+        case 'inregistrata':
+          bonInregistrat(r.mod);
+          void c.asteaptaTot().catch(() => {});
+          return;
+        case 'schimbata':
+          setMesaj(NOTA_SCHIMBATA);
+          setPlataAfisata(false);
+          void c.asteaptaTot().catch(() => {});
+          return;
+        case 'eroareBon':
+          if (r.mod !== null) aplica(bonEmis(r.mod));
+          setMesaj('Bon fiscal: ' + r.text);
+          setPlataAfisata(false);
+          return;
+        case 'eroareInchidere':
+          // With a receipt written, say why the order is still open.
+          if (r.mod !== null) {
+            aplica(bonEmis(r.mod));
+            setMesaj('Bonul fiscal a fost scris, dar comanda nu s-a închis: ' + r.text);
+          }
+          return;
+      }
     } finally {
       // Refused once the screen is gone: a completed charge keeps its guard.
       aplica(opresteIncasarea);
@@ -260,6 +321,8 @@ export function PosEcran({ masa, mese, categorii, produse, onInapoi }: Props) {
           liniiBlocate={liniiBlocate(garzi)}
           mutareAfisata={mutareAfisata}
           plataAfisata={plataAfisata}
+          modFinal={garzi.bonEmis}
+          atinsa={atinsa}
           meseLibere={mese.filter((m) => m.id !== masa.id && m.comanda_deschisa_id === null)}
           onScade={scadeDinNota}
           onTiparesteNota={tiparesteNota}

@@ -58,9 +58,9 @@ describe('textBonFiscal', () => {
 describe('scrieBonFiscal', () => {
   afterEach(() => vi.useRealTimers());
 
-  test('names the file by the clock and the order and passes folder and text as given', async () => {
+  test('names the file by the recorded time and the order, whatever the clock, and passes folder and text as given', async () => {
     vi.useFakeTimers();
-    vi.setSystemTime(1716466500123);
+    vi.setSystemTime(1816466500999);
     const apeluri: unknown[][] = [];
     const g = globalThis as unknown as { window?: unknown; __meruvaInvoke?: unknown };
     g.window ??= globalThis;
@@ -69,7 +69,7 @@ describe('scrieBonFiscal', () => {
       return null;
     };
     const linii = [linie('Papanași', 2, 2400)];
-    await expect(scrieBonFiscal(' C:\\Bonuri ', 57, 'Masa 3', linii, 'numerar')).resolves.toBeUndefined();
+    await expect(scrieBonFiscal(' C:\\Bonuri ', 57, 'Masa 3', linii, 'numerar', '1716466500123')).resolves.toBeUndefined();
     expect(apeluri).toEqual([
       [
         'scrie_fisier',

@@ -27,7 +27,10 @@ export async function scrieBonFiscal(
   numeMasa: string,
   linii: LinieBon[],
   modPlata: ModPlata,
+  // The time the order's charge was first recorded: every attempt writes the same name, so a
+  // retry replaces a file the connector has not taken yet instead of adding one.
+  moment: string,
 ): Promise<void> {
-  const nume = `bon_${Date.now()}_${comandaId}.txt`;
+  const nume = `bon_${moment}_${comandaId}.txt`;
   await invoke('scrie_fisier', { folder, nume, continut: textBonFiscal(comandaId, numeMasa, linii, modPlata) });
 }

@@ -51,19 +51,16 @@ const linii = [
   { nume_produs: 'Espresso', cantitate: 1, pret_unitar_bani: 900, cota_tva: 11 },
 ] as LinieComanda[];
 
-test('the receipt file lands in the folder, named by the time and the order', async () => {
-  const inainte = Date.now();
-  await scrieBonFiscal(folder, 57, 'Masa 3', linii, 'card');
-  const dupa = Date.now();
-  const [nume] = readdirSync(folder);
-  const m = /^bon_(\d+)_57\.txt$/.exec(nume);
-  expect(m).not.toBeNull();
-  expect(Number(m![1])).toBeGreaterThanOrEqual(inainte);
-  expect(Number(m![1])).toBeLessThanOrEqual(dupa);
-  expect(readFileSync(join(folder, nume))).toEqual(Buffer.from(textBonFiscal(57, 'Masa 3', linii, 'card'), 'utf8'));
+test('the receipt file lands in the folder, named by the time and the order; a retry replaces it', async () => {
+  await scrieBonFiscal(folder, 57, 'Masa 3', linii.slice(0, 1), 'card', '1716466500123');
+  await scrieBonFiscal(folder, 57, 'Masa 3', linii, 'card', '1716466500123');
+  expect(readdirSync(folder)).toEqual(['bon_1716466500123_57.txt']);
+  expect(readFileSync(join(folder, 'bon_1716466500123_57.txt'))).toEqual(
+    Buffer.from(textBonFiscal(57, 'Masa 3', linii, 'card'), 'utf8'),
+  );
 });
 
 test('a folder that does not exist fails with the host text alone', async () => {
   const lipsa = join(folder, 'lipsa');
-  await expect(scrieBonFiscal(lipsa, 1, 'Masa 1', linii, 'numerar')).rejects.toBe(`Folderul nu există: ${lipsa}`);
+  await expect(scrieBonFiscal(lipsa, 1, 'Masa 1', linii, 'numerar', '1716466500123')).rejects.toBe(`Folderul nu există: ${lipsa}`);
 });

@@ -20,10 +20,12 @@ bool este_folder(std::string_view cale);
 std::string uneste_cale(std::string_view folder, std::string_view nume);
 
 // Writes `continut` as the file `nume` inside `folder` so that the name shows either what it
-// held before or the whole new text, never a part: the bytes go to a new file of a name that
-// starts with "." and ends in ".tmp", are flushed to disk, and that file is renamed onto `nume`.
-// A file already there is replaced and keeps its permission bits. On failure the temporary file
-// is removed and `nume` is left as it was.
+// held before or the whole new text, never a part: the bytes go to a new file in the hidden
+// subfolder ".meruva-tmp" of `folder`, are flushed to disk, and that file is renamed onto `nume`.
+// No file but `nume` ever appears in `folder` itself. A file already there is replaced and keeps
+// its permission bits. On failure the temporary file is removed and `nume` is left as it was.
+// Temporary files that a process killed half-way left behind are removed, and the subfolder goes
+// once it is empty.
 std::expected<void, std::string> scrie_fisier_intreg(std::string_view folder, std::string_view nume,
                                                      std::span<const std::uint8_t> continut);
 

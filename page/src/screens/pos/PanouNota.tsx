@@ -1,5 +1,13 @@
+import { useLayoutEffect, useRef } from 'preact/hooks';
 import { formatLei } from '../../format';
 import type { LinieComanda, Masa, ModPlata } from '../../data';
+
+// The line of a product at a price that a tap changed; `nr` counts the taps.
+export interface LinieAtinsa {
+  produs_id: number;
+  pret_unitar_bani: number;
+  nr: number;
+}
 
 interface Props {
   linii: LinieComanda[];
@@ -13,6 +21,9 @@ interface Props {
   liniiBlocate: boolean;
   mutareAfisata: boolean;
   plataAfisata: boolean;
+  // The mode of the charge recorded on the order: the only one it can close with.
+  modFinal: ModPlata | null;
+  atinsa: LinieAtinsa | null;
   meseLibere: Masa[];
   onScade: (linie: LinieComanda) => void;
   onTiparesteNota: () => void;
@@ -33,15 +44,27 @@ function etichetaBucatarie(ocupat: boolean, neTrimise: number, areLinii: boolean
 }
 
 // The bill panel: the lines, the total, the message line and the order's actions.
+const PLATI: [ModPlata, string][] = [
+  ['numerar', 'Numerar'],
+  ['card', 'Card'],
+];
+
 export function PanouNota(p: Props) {
   const areLinii = p.linii.length > 0;
+  const liniaAtinsa = useRef<HTMLDivElement>(null);
+  // On a long bill the line a tap changed is brought into the list's view.
+  useLayoutEffect(() => {
+    liniaAtinsa.current?.scrollIntoView({ block: 'nearest' });
+  }, [p.atinsa?.nr]);
+  const esteAtinsa = (l: LinieComanda) =>
+    p.atinsa !== null && l.produs_id === p.atinsa.produs_id && l.pret_unitar_bani === p.atinsa.pret_unitar_bani;
   return (
     <aside class="panou-nota">
       <h2>Notă de plată</h2>
       <div class="nota-linii" aria-busy={p.peDrum}>
         {!areLinii && <p class="nota-goala">Nicio comandă încă.</p>}
         {p.linii.map((l) => (
-          <div class="nota-linie" key={l.id}>
+          <div class="nota-linie" key={l.id} ref={esteAtinsa(l) ? liniaAtinsa : undefined}>
             <button class="btn-minus" disabled={p.liniiBlocate} onClick={() => p.onScade(l)}>
               −
             </button>
@@ -85,12 +108,11 @@ export function PanouNota(p: Props) {
       </button>
       {p.plataAfisata ? (
         <div class="plata-optiuni">
-          <button class="btn-plata" disabled={p.seIncaseaza} onClick={() => p.onIncaseaza('numerar')}>
-            Numerar
-          </button>
-          <button class="btn-plata" disabled={p.seIncaseaza} onClick={() => p.onIncaseaza('card')}>
-            Card
-          </button>
+          {PLATI.filter(([mod]) => p.modFinal === null || mod === p.modFinal).map(([mod, eticheta]) => (
+            <button key={mod} class="btn-plata" disabled={p.seIncaseaza} onClick={() => p.onIncaseaza(mod)}>
+              {eticheta}
+            </button>
+          ))}
           <button class="btn-plata-renunta" onClick={p.onAscundePlata}>
             Renunță
           </button>

@@ -17,7 +17,9 @@ function depozit() {
       tinute.push({ eticheta, gata, esueaza });
     });
   const aratate: number[][] = [];
+  const esecuri: unknown[] = [];
   const coada = new CoadaLinii({
+    laEsec: (e) => esecuri.push(e),
     stocheaza: async (s) => {
       const eticheta = s.fel === 'adauga' ? `+${s.produs.id}` : `-${s.linie.id}`;
       await tine(eticheta);
@@ -39,7 +41,7 @@ function depozit() {
     await golesteMicrotaskuri();
     return t.eticheta;
   };
-  return { coada, jurnal, aratate, elibereaza, tinute };
+  return { coada, jurnal, aratate, elibereaza, tinute, esecuri };
 }
 
 const adauga = (id: number): SchimbareLinie => ({ fel: 'adauga', produs: { id } as Produs });
@@ -114,5 +116,34 @@ describe('CoadaLinii', () => {
     await golesteMicrotaskuri();
     await d.elibereaza();
     await expect(dupa).resolves.toEqual([{ id: 1 }]);
+  });
+
+  test('a failed change is told at once; a wait begun while it was pending rejects with it, after the read', async () => {
+    const d = depozit();
+    void d.coada.pune(adauga(1));
+    void d.coada.pune(adauga(2));
+    const inTimp = d.coada.asteaptaTot();
+    await d.elibereaza('disk full');
+    expect(d.esecuri).toEqual(['disk full']);
+    await d.elibereaza();
+    await d.elibereaza();
+    // The burst's own read, then the wait's read: the bill is drawn from the stored lines.
+    expect(d.tinute.map((t) => t.eticheta)).toEqual(['citire 1']);
+    await d.elibereaza();
+    await expect(inTimp).rejects.toBe('disk full');
+    expect(d.aratate).toEqual([[1], [1]]);
+
+    // Once read back, the failure no longer stops what is tapped after it.
+    const dupa = d.coada.asteaptaTot();
+    await d.elibereaza();
+    await expect(dupa).resolves.toEqual([{ id: 1 }]);
+    // Nor does it stop a wait for changes tapped after it that all went through.
+    void d.coada.pune(adauga(3));
+    const urmatoarea = d.coada.asteaptaTot();
+    await d.elibereaza();
+    await d.elibereaza();
+    await d.elibereaza();
+    await expect(urmatoarea).resolves.toEqual([{ id: 2 }]);
+    expect(d.esecuri).toEqual(['disk full']);
   });
 });

@@ -7,8 +7,9 @@ import type { LinieComanda, Produs } from '../../data';
 export type SchimbareLinie = { fel: 'adauga'; produs: Produs } | { fel: 'scade'; linie: LinieComanda };
 
 export interface OptiuniCoada {
-  // Stores one change; a failure drops that change only.
+  // Stores one change; a failure drops that change only, and is told to `laEsec`.
   stocheaza: (schimbare: SchimbareLinie) => Promise<unknown>;
+  laEsec?: (eroare: unknown) => void;
   citeste: () => Promise<LinieComanda[]>;
   // The lines as the database holds them after the changes stored so far.
   laLinii: (linii: LinieComanda[]) => void;
@@ -21,6 +22,10 @@ export class CoadaLinii {
   private asteptate: SchimbareLinie[] = [];
   // Pending changes already stored, waiting for the read that shows them.
   private stocate = 0;
+  // Changes are numbered in tap order; `primaAsteptata` is the number of `asteptate[0]`.
+  private urmatoarea = 0;
+  private primaAsteptata = 0;
+  private esecuri: { nr: number; eroare: unknown }[] = [];
 
   constructor(private readonly o: OptiuniCoada) {}
 
@@ -31,19 +36,32 @@ export class CoadaLinii {
 
   // Resolves once the change is stored (or has failed) and a read after it has answered.
   pune(schimbare: SchimbareLinie): Promise<void> {
+    const nr = this.urmatoarea++;
     this.asteptate = [...this.asteptate, schimbare];
     this.o.laAsteptare?.();
     return this.inRand(async () => {
-      await this.o.stocheaza(schimbare).catch(() => {});
+      await this.o.stocheaza(schimbare).catch((eroare: unknown) => {
+        this.esecuri.push({ nr, eroare });
+        this.o.laEsec?.(eroare);
+      });
       this.stocate++;
       // A burst is read back once, after its last change.
       if (this.stocate === this.asteptate.length) await this.citesteAcum().catch(() => {});
     });
   }
 
-  // The lines read once every change tapped before this call has been stored.
+  // The lines read once every change tapped before this call has been stored. Rejects with the
+  // failure of a change still pending at this call, after the read: whoever waits on it sees
+  // the bill as stored, not the one that was drawn.
   asteaptaTot(): Promise<LinieComanda[]> {
-    return this.inRand(() => this.citesteAcum());
+    const de = this.primaAsteptata;
+    const pana = this.urmatoarea;
+    return this.inRand(async () => {
+      const linii = await this.citesteAcum();
+      const esec = this.esecuri.find((e) => e.nr >= de && e.nr < pana);
+      if (esec) throw esec.eroare;
+      return linii;
+    });
   }
 
   private inRand<T>(pas: () => Promise<T>): Promise<T> {
@@ -62,6 +80,7 @@ export class CoadaLinii {
       // Whether or not the read answered, the changes before it are no longer on their way.
       if (gata > 0) {
         this.asteptate = this.asteptate.slice(gata);
+        this.primaAsteptata += gata;
         this.stocate -= gata;
         this.o.laAsteptare?.();
       }

@@ -1,11 +1,14 @@
 #include "platform/files.hpp"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <string>
 
 #include "platform/linux/write_all.hpp"
@@ -26,6 +29,27 @@ int deschide(const std::string& cale, int flaguri, mode_t mod) {
         fd = ::open(cale.c_str(), flaguri, mod);
     } while (fd < 0 && errno == EINTR);
     return fd;
+}
+
+// Beside the receipts, never among them: a connector that takes every file of the folder sees
+// only whole receipts. A subfolder keeps the rename on one file system.
+constexpr std::string_view SUBFOLDER_TEMPORAR = ".meruva-tmp";
+
+// The temporary files of writes whose process is gone (killed half-way): their names start with
+// that process's id. Those of a live process, this one included, are left alone.
+void sterge_ramasite(const std::string& sub) {
+    DIR* d = ::opendir(sub.c_str());
+    if (d == nullptr) return;
+    while (const dirent* e = ::readdir(d)) {
+        const std::string_view nume = e->d_name;
+        if (!nume.ends_with(".tmp")) continue;
+        pid_t pid = 0;
+        const auto [capat, ec] = std::from_chars(nume.data(), nume.data() + nume.size(), pid);
+        if (ec != std::errc() || capat == nume.data() || *capat != '-' || pid <= 0) continue;
+        if (pid == ::getpid() || ::kill(pid, 0) == 0 || errno != ESRCH) continue;
+        (void)::unlinkat(::dirfd(d), e->d_name, 0);
+    }
+    ::closedir(d);
 }
 
 }  // namespace
@@ -53,14 +77,26 @@ std::expected<void, std::string> scrie_fisier_intreg(std::string_view folder, st
     // The empty name names the folder itself.
     if (exista && S_ISDIR(vechi.st_mode)) return std::unexpected(text_eroare_sistem(EISDIR));
 
-    // A name of its own in the same folder, so that the rename stays on one file system.
+    // A name of its own in the subfolder. Another writer may remove the subfolder once it is
+    // empty: it is made again.
+    const std::string sub = uneste_cale(folder, SUBFOLDER_TEMPORAR);
+    // Whatever happens below, the subfolder goes once nothing is left in it.
+    struct Curatenie {
+        const std::string& sub;
+        ~Curatenie() { (void)::rmdir(sub.c_str()); }
+    } curatenie{sub};
     std::string temporar;
-    int fd;
-    do {
-        temporar = uneste_cale(folder, ".meruva-" + std::to_string(::getpid()) + "-" +
-                                           std::to_string(numar_temporar++) + ".tmp");
+    int fd = -1;
+    for (int incercari = 0; fd < 0 && incercari < 100; ++incercari) {
+        if (::mkdir(sub.c_str(), 0777) != 0 && errno != EEXIST) {
+            return std::unexpected(text_eroare_sistem(errno));
+        }
+        if (incercari == 0) sterge_ramasite(sub);
+        temporar = uneste_cale(
+            sub, std::to_string(::getpid()) + "-" + std::to_string(numar_temporar++) + ".tmp");
         fd = deschide(temporar, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    } while (fd < 0 && errno == EEXIST);
+        if (fd < 0 && errno != EEXIST && errno != ENOENT) break;
+    }
     if (fd < 0) return std::unexpected(text_eroare_sistem(errno));
 
     auto scris = [&]() -> std::expected<void, std::string> {

@@ -1,0 +1,128 @@
+import { mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { afterAll, beforeEach, describe, expect, test } from 'vitest';
+import { comandaDeschisa, liniiComanda, salveazaSetare } from '../../data';
+import { ESEC_DE_PROBA, folosesteGazda } from '../../data/testeGazda';
+import { incaseazaComanda } from './incasare';
+
+const t = folosesteGazda();
+const folder = mkdtempSync(join(tmpdir(), 'meruva-incasare-'));
+afterAll(() => rmSync(folder, { recursive: true, force: true }));
+beforeEach(async () => {
+  for (const f of readdirSync(folder)) rmSync(join(folder, f), { recursive: true });
+  await salveazaSetare('folder_bon_fiscal', folder);
+});
+
+const comanda = (id: number) =>
+  t.unRand<{ status: string; mod_plata: string | null; inchisa_la: string | null; total_bani: number }>(
+    'SELECT status, mod_plata, inchisa_la, total_bani FROM comenzi WHERE id = $1',
+    [id],
+  );
+const bonuri = () => readdirSync(folder).sort();
+
+// An open order on a table of its own, with one line of 2 Espresso.
+let mese = 0;
+async function comandaCuEspresso(): Promise<number> {
+  await t.gazda.executa('INSERT INTO mese (nume, zona, pozitie) VALUES ($1, $2, $3)', [`I${++mese}`, 'Test', 100]);
+  const { id: masa } = await t.unRand<{ id: number }>('SELECT MAX(id) AS id FROM mese');
+  const id = await comandaDeschisa(masa);
+  await t.gazda.executa(
+    "INSERT INTO comenzi_linii (comanda_id, produs_id, nume_produs, pret_unitar_bani, cota_tva, cantitate) VALUES ($1, 15, 'Espresso', 900, 11, 2)",
+    [id],
+  );
+  return id;
+}
+
+describe('incaseazaComanda', () => {
+  test('records, writes one file named by the time of the record, closes; the table is the one stored then', async () => {
+    const id = await comandaCuEspresso();
+    const aratate = await liniiComanda(id);
+    await t.gazda.executa("UPDATE comenzi SET masa_id = (SELECT id FROM mese WHERE nume = 'Bar 2') WHERE id = $1", [id]);
+    const inainte = Date.now();
+    expect(await incaseazaComanda(id, 'card', aratate)).toEqual({ fel: 'inchisa' });
+    const [fisier] = bonuri();
+    expect(bonuri()).toHaveLength(1);
+    const moment = Number(/^bon_(\d+)_(\d+)\.txt$/.exec(fisier)![1]);
+    expect(fisier).toBe(`bon_${moment}_${id}.txt`);
+    expect(moment).toBeGreaterThanOrEqual(inainte);
+    expect(readFileSync(join(folder, fisier), 'utf8')).toBe(
+      `[BON]\ncomanda=${id}\nmasa=Bar 2\nmod_plata=card\narticol=Espresso|2|900|11\ntotal=1800\n[SFARSIT]\n`,
+    );
+    expect(await comanda(id)).toMatchObject({ status: 'inchisa', mod_plata: 'card', total_bani: 1800 });
+    // A second charge of the closed order writes nothing.
+    expect(await incaseazaComanda(id, 'numerar', aratate)).toEqual({ fel: 'nedeschisa', status: 'inchisa' });
+    expect(bonuri()).toEqual([fisier]);
+  });
+
+  test('a file that cannot be written takes the record back: the order is open, to be charged in either mode', async () => {
+    const id = await comandaCuEspresso();
+    const aratate = await liniiComanda(id);
+    const lipsa = join(folder, 'lipsa');
+    await salveazaSetare('folder_bon_fiscal', lipsa);
+    expect(await incaseazaComanda(id, 'card', aratate)).toEqual({ fel: 'eroareBon', text: `Folderul nu există: ${lipsa}`, mod: null });
+    expect(await comanda(id)).toMatchObject({ status: 'deschisa', mod_plata: null, inchisa_la: null });
+    await salveazaSetare('folder_bon_fiscal', folder);
+    expect(await incaseazaComanda(id, 'numerar', aratate)).toEqual({ fel: 'inchisa' });
+    expect(await comanda(id)).toMatchObject({ status: 'inchisa', mod_plata: 'numerar' });
+    expect(bonuri()).toHaveLength(1);
+  });
+
+  test('a record the database refuses to store writes no file and leaves the order as it was', async () => {
+    const id = await comandaCuEspresso();
+    const e = await t.esecCand('BEFORE UPDATE OF mod_plata ON comenzi', async () => {
+      const r = await incaseazaComanda(id, 'card', await liniiComanda(id));
+      if (r.fel === 'eroareBon') throw r.text;
+    });
+    expect(e).toBe(ESEC_DE_PROBA);
+    expect(bonuri()).toEqual([]);
+    expect(await comanda(id)).toMatchObject({ status: 'deschisa', mod_plata: null, inchisa_la: null });
+  });
+
+  test('lines changed since the screen showed them: the record is taken back and nothing is written', async () => {
+    const id = await comandaCuEspresso();
+    const aratate = await liniiComanda(id);
+    await t.gazda.executa('UPDATE comenzi_linii SET cantitate = 3 WHERE comanda_id = $1', [id]);
+    expect(await incaseazaComanda(id, 'card', aratate)).toEqual({ fel: 'schimbata' });
+    expect(await comanda(id)).toMatchObject({ status: 'deschisa', mod_plata: null, inchisa_la: null });
+    expect(bonuri()).toEqual([]);
+  });
+
+  test('a charge recorded by another opening is not taken over by a screen that did not know it', async () => {
+    const id = await comandaCuEspresso();
+    await t.gazda.executa("UPDATE comenzi SET mod_plata = 'numerar', inchisa_la = '1716466500123' WHERE id = $1", [id]);
+    expect(await incaseazaComanda(id, 'card', await liniiComanda(id))).toEqual({ fel: 'inregistrata', mod: 'numerar' });
+    expect(bonuri()).toEqual([]);
+    expect(await comanda(id)).toMatchObject({ status: 'deschisa', mod_plata: 'numerar' });
+  });
+
+  test('after a kill between record and close, and after a failed close, every attempt writes the same file', async () => {
+    const id = await comandaCuEspresso();
+    // As a kill right after the record leaves it.
+    await t.gazda.executa("UPDATE comenzi SET mod_plata = 'numerar', inchisa_la = '1716466500123' WHERE id = $1", [id]);
+    const nume = `bon_1716466500123_${id}.txt`;
+    const e = await t.esecCand("BEFORE UPDATE OF status ON comenzi WHEN NEW.status = 'inchisa'", async () => {
+      const r = await incaseazaComanda(id, 'card', null);
+      expect(r).toMatchObject({ fel: 'eroareInchidere', mod: 'numerar' });
+      if (r.fel === 'eroareInchidere') throw r.text;
+    });
+    expect(e).toBe(ESEC_DE_PROBA);
+    expect(bonuri()).toEqual([nume]);
+    const continut = readFileSync(join(folder, nume), 'utf8');
+    expect(continut).toContain('mod_plata=numerar\n');
+    // The connector took the file; the retry writes it again, the same, and closes.
+    rmSync(join(folder, nume));
+    expect(await incaseazaComanda(id, 'card', null)).toEqual({ fel: 'inchisa' });
+    expect(bonuri()).toEqual([nume]);
+    expect(readFileSync(join(folder, nume), 'utf8')).toBe(continut);
+    expect(await comanda(id)).toMatchObject({ status: 'inchisa', mod_plata: 'numerar', total_bani: 1800 });
+  });
+
+  test('with no folder set, nothing is recorded or written and the order closes', async () => {
+    const id = await comandaCuEspresso();
+    await salveazaSetare('folder_bon_fiscal', '');
+    expect(await incaseazaComanda(id, 'card', await liniiComanda(id))).toEqual({ fel: 'inchisa' });
+    expect(await comanda(id)).toMatchObject({ status: 'inchisa', mod_plata: 'card', total_bani: 1800 });
+    expect(bonuri()).toEqual([]);
+  });
+});
