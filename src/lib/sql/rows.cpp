@@ -83,9 +83,8 @@ json::value valoare_coloana(sqlite3_stmt* st, int coloana, json::storage_ptr sp)
             const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, coloana));
             std::string_view text(t ? t : "",
                                   static_cast<std::size_t>(sqlite3_column_bytes(st, coloana)));
-            if (!utf8_valid(text))
-                return json::value(json::string(utf8_reparat(text), std::move(sp)));
-            return json::value(json::string(text, std::move(sp)));
+            if (utf8_valid(text)) return json::value(json::string(text, std::move(sp)));
+            return json::value(json::string(utf8_reparat(text), std::move(sp)));
         }
         case SQLITE_BLOB: {
             const auto* b = static_cast<const unsigned char*>(sqlite3_column_blob(st, coloana));
