@@ -1,9 +1,11 @@
 // Texts that reach a printer, a receipt file or the catalogue carry no control character
-// (U+0000–U+001F, U+007F): on a ticket one would act as a printer command (a cut, the drawer,
-// a reset) and in a receipt file a line break would start a line of its own. Each becomes a
-// blank, so lengths and columns stay as typed.
-const CARACTERE_CONTROL = /[\u0000-\u001f\u007f]/g;
+// (U+0000–U+001F, U+007F–U+009F) and no line or paragraph separator (U+2028, U+2029): on a
+// ticket one would act as a printer command (a cut, the drawer, a reset; a printer set to an
+// 8-bit code page reads the C1 controls' UTF-8 bytes as such), and in a receipt file or a
+// reader of it a line break would start a line of its own. Each becomes a blank, so lengths and
+// columns stay as typed. A missing text (a null name) is an empty one.
+const CARACTERE_CONTROL = /[\u0000-\u001f\u007f-\u009f\u2028\u2029]/g;
 
-export function faraCaractereControl(text: string): string {
-  return text.replace(CARACTERE_CONTROL, ' ');
+export function faraCaractereControl(text: string | null | undefined): string {
+  return (text ?? '').replace(CARACTERE_CONTROL, ' ');
 }

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <filesystem>
 #include <future>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "host/config.hpp"
@@ -38,6 +40,17 @@ struct FolderTemporar {
 };
 
 inline std::map<std::string, std::vector<Migrare>> standard() { return {{URL, migrari()}}; }
+
+// A call that must answer by `termen`: one that has not answered 30 s after it was sent never
+// will (a statement loop spinning), and the test fails rather than wait for it.
+inline std::chrono::steady_clock::time_point termen_raspuns() {
+    return std::chrono::steady_clock::now() + std::chrono::seconds(30);
+}
+inline std::optional<Rezultat> raspuns_sigur(std::future<Rezultat> viitor,
+                                             std::chrono::steady_clock::time_point termen) {
+    if (viitor.wait_until(termen) != std::future_status::ready) return std::nullopt;
+    return viitor.get();
+}
 
 class BancSql {
   public:

@@ -99,9 +99,9 @@ TEST_F(Legare, TabelaConversiilor) {
         {"SELECT 9e999 AS v, -9e999 AS w", R"([{"v":null,"w":null}])"},
         {"SELECT 9223372036854775807 AS v", R"([{"v":9223372036854775807}])"},
         {"SELECT CAST(x'C3A2' AS TEXT) AS v, CAST(x'FF41' AS TEXT) AS w",
-         R"([{"v":"â","w":null}])"},
+         R"([{"v":"â","w":"\ufffdA"}])"},
         {"SELECT CAST(x'ED9FBF' AS TEXT) AS v, CAST(x'EDA080' AS TEXT) AS w",
-         R"([{"v":"\ud7ff","w":null}])"},
+         R"([{"v":"\ud7ff","w":"\ufffd\ufffd\ufffd"}])"},
         {"SELECT 1 AS id, 2 AS x, 3 AS id", R"([{"id":3,"x":2}])"},
         {"SELECT m.id, c.id FROM mese m JOIN categorii c ON c.id = m.id + 1 WHERE m.id = 1",
          R"([{"id":2}])"},
@@ -170,6 +170,43 @@ TEST(Utf8, FormeRefuzate) {
     EXPECT_FALSE(utf8_valid("\xC3"));                  // cut short
     EXPECT_FALSE(utf8_valid("\x80"));                  // continuation alone
     EXPECT_FALSE(utf8_valid("\xF8\x88\x80\x80\x80"));  // five bytes
+}
+
+// Each ill-formed sequence reads as U+FFFD, one for each longest start of a sequence, as the
+// page's TextDecoder reads the same bytes.
+TEST(Utf8, SecventeleGresiteDevinUFFFD) {
+    const std::string R = "\xEF\xBF\xBD";
+    struct Caz {
+        std::string_view octeti;
+        std::string text;
+    } cazuri[] = {
+        {"", ""},
+        {std::string_view("a\0b", 3), std::string("a\0b", 3)},
+        {"Papana\xC8\x99i \xF0\x9F\x8D\x95", "Papana\xC8\x99i \xF0\x9F\x8D\x95"},
+        {"\xFF\x41", R + "A"},
+        {"\xC3", R},
+        {"\xC3\x28", R + "("},
+        {"ab\xE2\x82", "ab" + R},
+        {"\xE2\x82\x28", R + "("},
+        {"\xF0\x9F\x8D", R},
+        {"\xC0\xAF", R + R},
+        {"\x61\xE0\x80\xAF", "a" + R + R + R},
+        {"\xED\xA0\x80", R + R + R},
+        {"\xF4\x90\x80\x80", R + R + R + R},
+        {"\xF8\x88\x80\x80\x80", R + R + R + R + R},
+        {"\x80\x80", R + R},
+    };
+    for (const Caz& c : cazuri) {
+        EXPECT_EQ(utf8_reparat(c.octeti), c.text) << c.text;
+        EXPECT_EQ(utf8_valid(c.octeti), c.text == c.octeti) << c.text;
+    }
+}
+
+// A name stored with bytes that are not UTF-8 reads as a name, not as null.
+TEST_F(Legare, UnTextStocatGresitSeCitesteCaText) {
+    ASSERT_TRUE(b.execute("UPDATE produse SET nume = CAST(x'436F6CE3' AS TEXT) WHERE id = 1"));
+    EXPECT_EQ(b.select("SELECT nume FROM produse WHERE id = 1"),
+              Rezultat(J(R"([{"nume":"Col\ufffd"}])")));
 }
 
 }  // namespace

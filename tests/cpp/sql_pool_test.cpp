@@ -114,6 +114,34 @@ TEST(Incarcare, TreiPrimeIncarcariDeodataReusescMereu) {
     }
 }
 
+// A file not in WAL mode yet is put in it by the next load: an empty file, as a first load killed
+// before it switched the file leaves it, or a file with tables made elsewhere.
+TEST(Incarcare, UnFisierCareNuEraInWalIlPrimeste) {
+    for (bool gol : {true, false}) {
+        SCOPED_TRACE(gol ? "empty file" : "file in rollback-journal mode");
+        FolderTemporar f;
+        const auto fisier = f.cale / "meruva-pos.db";
+        if (gol) {
+            std::ofstream{fisier};
+        } else {
+            auto c = Conexiune::deschide(fisier, true);
+            ASSERT_TRUE(c);
+            ASSERT_TRUE(c->executa_tot("CREATE TABLE facut_altundeva (x)"));
+        }
+        ASSERT_EQ(Direct(fisier).select("PRAGMA journal_mode"),
+                  J(R"([{"journal_mode":"delete"}])"));
+        {
+            BancSql b(f.cale);
+            ASSERT_EQ(b.incarca(), Rezultat(J("\"sqlite:meruva-pos.db\"")));
+            EXPECT_EQ(b.select("PRAGMA journal_mode"), Rezultat(J(R"([{"journal_mode":"wal"}])")));
+            EXPECT_EQ(b.select("SELECT count(*) AS n FROM _schema_migrations"),
+                      Rezultat(J(R"([{"n":4}])")));
+        }
+        // A lasting property of the file.
+        EXPECT_EQ(Direct(fisier).select("PRAGMA journal_mode"), J(R"([{"journal_mode":"wal"}])"));
+    }
+}
+
 TEST(Inchidere, CuSiFaraDbApoiOIncarcareNoua) {
     FolderTemporar f;
     BancSql b(f.cale);

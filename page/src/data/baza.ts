@@ -1,7 +1,8 @@
 // The page's one database client, kept for the life of the page. Every call made before the
 // first load has answered loads again (the host answers the same handle to each); the first
-// answer then sends the report indexes once, and every caller waits for them. A failed load or
-// index leaves nothing behind, so the next call tries both again.
+// answer then sends the report indexes once, and every caller waits for them. A failed load
+// leaves nothing behind, so the next call loads again. A failed index does not stop the page:
+// the program works without it, only its reports are slower, and the next start tries again.
 import { ClientSql, URL_BAZA_DATE } from './clientSql';
 
 // The reports select closed orders by `date(inchisa_la)`, which no column index serves, then
@@ -15,10 +16,10 @@ const SQL_INDEX_ZI_INCHIDERE = `CREATE INDEX IF NOT EXISTS idx_comenzi_zi_inchid
 const SQL_INDEX_LINII_VANZARI = `CREATE INDEX IF NOT EXISTS idx_linii_vanzari
      ON comenzi_linii (comanda_id, nume_produs, pret_unitar_bani, cantitate)`;
 
-async function creeazaIndexuri(client: ClientSql): Promise<ClientSql> {
-  await client.execute(SQL_INDEX_ZI_INCHIDERE);
-  await client.execute(SQL_INDEX_LINII_VANZARI);
-  return client;
+async function creeazaIndexuri(client: ClientSql): Promise<void> {
+  for (const index of [SQL_INDEX_ZI_INCHIDERE, SQL_INDEX_LINII_VANZARI]) {
+    await client.execute(index).catch(() => undefined);
+  }
 }
 
 export let bazaDate: ClientSql | null = null;
@@ -27,12 +28,6 @@ let pregatire: Promise<ClientSql> | null = null;
 export async function deschideBaza(): Promise<ClientSql> {
   if (bazaDate) return bazaDate;
   const client = await ClientSql.load(URL_BAZA_DATE);
-  pregatire ??= creeazaIndexuri(client).then(
-    () => (bazaDate = client),
-    (e: unknown) => {
-      pregatire = null;
-      throw e;
-    },
-  );
+  pregatire ??= creeazaIndexuri(client).then(() => (bazaDate = client));
   return pregatire;
 }

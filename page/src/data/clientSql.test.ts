@@ -93,14 +93,12 @@ describe('deschideBaza', () => {
     expect(apeluri).toHaveLength(5);
   });
 
-  test.each([
-    ['load', 'plugin:sql|load', 'error returned from database: (code: 14) unable to open database file'],
-    ['index', 'plugin:sql|execute', 'error returned from database: (code: 5) database is locked'],
-  ])('a failed %s leaves no client, so the next call loads and indexes again', async (_caz, cadere, text) => {
+  test('a failed load leaves no client, so the next call loads and indexes again', async () => {
     const m = await baza();
-    raspunde = async (cmd, args) => {
-      if (cmd === cadere) throw text;
-      return cmd === 'plugin:sql|load' ? args.db : [0, 0];
+    const text = 'error returned from database: (code: 14) unable to open database file';
+    raspunde = async (cmd) => {
+      if (cmd === 'plugin:sql|load') throw text;
+      return [0, 0];
     };
     await expect(m.deschideBaza()).rejects.toBe(text);
     expect(m.bazaDate).toBeNull();
@@ -108,5 +106,35 @@ describe('deschideBaza', () => {
     raspunde = async (cmd, args) => (cmd === 'plugin:sql|load' ? args.db : [0, 0]);
     expect((await m.deschideBaza()).path).toBe('sqlite:meruva-pos.db');
     expect(apeluri.slice(inainte).map(([cmd]) => cmd)).toEqual(['plugin:sql|load', 'plugin:sql|execute', 'plugin:sql|execute']);
+  });
+
+  // The program works without the indexes (a read-only or full disk refuses them): start-up goes
+  // on, and the next start of the page tries them again.
+  test.each([
+    ['the first index', ['idx_comenzi_zi_inchidere']],
+    ['the second index', ['idx_linii_vanzari']],
+    ['both indexes', ['idx_comenzi_zi_inchidere', 'idx_linii_vanzari']],
+  ])('%s failing does not stop start-up', async (_caz, refuzate) => {
+    for (let pornire = 0; pornire < 2; pornire++) {
+      vi.resetModules();
+      const m = await baza();
+      const inainte = apeluri.length;
+      raspunde = async (cmd, args) => {
+        if (cmd === 'plugin:sql|load') return args.db;
+        if (refuzate.some((nume) => String(args.query).includes(nume))) {
+          throw 'error returned from database: (code: 13) database or disk is full';
+        }
+        return [0, 0];
+      };
+      const [a, b] = await Promise.all([m.deschideBaza(), m.deschideBaza()]);
+      expect(a.path).toBe('sqlite:meruva-pos.db');
+      expect(b).toBe(a);
+      expect(m.bazaDate).toBe(a);
+      expect(await m.deschideBaza()).toBe(a);
+      // Both indexes were tried at this start, once.
+      expect(apeluri.slice(inainte).map(([cmd]) => cmd)).toEqual([
+        'plugin:sql|load', 'plugin:sql|load', 'plugin:sql|execute', 'plugin:sql|execute',
+      ]);
+    }
   });
 });

@@ -49,6 +49,24 @@ describe('textBonFiscal', () => {
     expect(text).not.toContain('\r');
   });
 
+  test.each([
+    ['C1 controls', 'Masa\u00853', ['Pizza\u0080Diavola\u009f', 'Cola\u009b']],
+    ['line and paragraph separators', 'Masa\u20283', ['Pizza\u2028Diavola\u2029', 'Cola\u2029']],
+  ])('%s in a name stay inside its line, as blanks', (_caz, masa, [pizza, cola]) => {
+    const text = textBonFiscal(57, masa, [linie(pizza, 1, 4000), linie(cola, 2, 900, 21)], 'card');
+    expect(text.split('\n')).toEqual([
+      '[BON]', 'comanda=57', 'masa=Masa 3', 'mod_plata=card',
+      'articol=Pizza Diavola |1|4000|11', 'articol=Cola |2|900|21', 'total=5800', '[SFARSIT]', '',
+    ]);
+    expect(text).not.toMatch(/[\u0080-\u009f\u2028\u2029]/);
+  });
+
+  test('a missing name is written as an empty one', () => {
+    const fara = null as unknown as string;
+    const text = textBonFiscal(57, fara, [linie(fara, 1, 900)], 'numerar');
+    expect(text.split('\n').slice(2, 5)).toEqual(['masa=', 'mod_plata=numerar', 'articol=|1|900|11']);
+  });
+
   test('the "|" line carries more than four fields', () => {
     const text = textBonFiscal(1, 'M', [linie('A|B', 1, 100)], 'card');
     expect(text.split('\n')[4].slice('articol='.length).split('|')).toHaveLength(5);

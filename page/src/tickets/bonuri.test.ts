@@ -156,9 +156,33 @@ describe('names holding control characters', () => {
     expect(ostil.filter((o) => o === 0x0a)).toHaveLength(8);
   });
 
+  // A printer set to an 8-bit code page reads the two UTF-8 bytes of a C1 control (C2 9B is CSI)
+  // as characters of its own; a separator would break a reader's line.
+  test.each([
+    ['C1 controls', 'Masa\u00853', 'Tera\u009bsa', 'Pizza\u0080Diavola\u009f'],
+    ['line and paragraph separators', 'Masa\u20283', 'Tera\u2029sa', 'Pizza\u2028Diavola\u2029'],
+  ])('%s print as blanks on both tickets', (_caz, masa, zona, nume) => {
+    const bucatarie = bonBucatarie(masa, zona, [{ nume, cantitate: 2 }]);
+    expect(bucatarie).toEqual(bonBucatarie('Masa 3', 'Tera sa', [{ nume: 'Pizza Diavola ', cantitate: 2 }]));
+    const nota = notaDePlata(masa, [{ nume, cantitate: 1, pret_unitar_bani: 4000 }], 4000);
+    expect(nota).toEqual(notaDePlata('Masa 3', [{ nume: 'Pizza Diavola ', cantitate: 1, pret_unitar_bani: 4000 }], 4000));
+    expect(Buffer.from(nota).toString('utf8')).toContain(`\n1x Pizza Diavola ${' '.repeat(10)}40.00\n`);
+    for (const bon of [bucatarie, nota]) {
+      expect(Buffer.from(bon).toString('utf8')).not.toMatch(/[\u0080-\u009f\u2028\u2029]/);
+    }
+  });
+
   test('the bill prints them as blanks in the same columns', () => {
     const nota = notaDePlata('Masa\n3', [{ nume: 'Pizza\nDiavola', cantitate: 1, pret_unitar_bani: 4000 }], 4000);
     expect(nota).toEqual(notaDePlata('Masa 3', [{ nume: 'Pizza Diavola', cantitate: 1, pret_unitar_bani: 4000 }], 4000));
     expect(Buffer.from(nota).toString('utf8')).toContain(`\n1x Pizza Diavola${' '.repeat(11)}40.00\n`);
   });
+});
+
+test('a missing name prints as an empty one on both tickets', () => {
+  expect(bonBucatarie(null, null, [{ nume: null, cantitate: 1 }])).toEqual(bonBucatarie('', '', [{ nume: '', cantitate: 1 }]));
+  const nota = notaDePlata(null, [{ nume: null, cantitate: 1, pret_unitar_bani: 900 }], 900);
+  expect(nota).toEqual(notaDePlata('', [{ nume: '', cantitate: 1, pret_unitar_bani: 900 }], 900));
+  expect(Buffer.from(nota).toString('utf8')).toContain(`\n1x ${' '.repeat(25)}9.00\n`);
+  expect(Buffer.from(nota).toString('utf8')).not.toContain('null');
 });

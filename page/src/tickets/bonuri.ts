@@ -2,19 +2,24 @@
 import { BonEscPos } from './BonEscPos';
 import { dataOraBon, randDouaColoane, sumaBon } from './text';
 
+// A name that is missing (null) prints as an empty one.
+type Nume = string | null;
+
 // The units of one line that the kitchen has not received yet.
 export interface ArticolBucatarie {
-  nume: string;
+  nume: Nume;
   cantitate: number;
 }
 
 export interface ArticolNota {
-  nume: string;
+  nume: Nume;
   cantitate: number;
   pret_unitar_bani: number;
 }
 
-export function bonBucatarie(numeMasa: string, zona: string, articole: ArticolBucatarie[]): number[] {
+const text = (nume: Nume) => nume ?? '';
+
+export function bonBucatarie(numeMasa: Nume, zona: Nume, articole: ArticolBucatarie[]): number[] {
   const bon = new BonEscPos()
     .init()
     .aliniere(1)
@@ -23,30 +28,30 @@ export function bonBucatarie(numeMasa: string, zona: string, articole: ArticolBu
     .linie('COMANDA')
     .marimeDubla(false)
     .bold(false)
-    .linie(`${numeMasa} — ${zona}`)
+    .linie(`${text(numeMasa)} — ${text(zona)}`)
     .linie(dataOraBon())
     .aliniere(0)
     .separator()
     .marimeDubla(true);
   // Double size holds 16 characters a line; the printer wraps a longer name itself.
-  for (const a of articole) bon.linie(`${a.cantitate}x ${a.nume}`);
+  for (const a of articole) bon.linie(`${a.cantitate}x ${text(a.nume)}`);
   return bon.marimeDubla(false).separator().taie().bytes();
 }
 
 // The total is the caller's, as the order screen shows it; the rows are not added up here.
-export function notaDePlata(numeMasa: string, articole: ArticolNota[], totalBani: number): number[] {
+export function notaDePlata(numeMasa: Nume, articole: ArticolNota[], totalBani: number): number[] {
   const bon = new BonEscPos()
     .init()
     .aliniere(1)
     .bold(true)
     .linie('NOTA DE PLATA')
     .bold(false)
-    .linie(numeMasa)
+    .linie(text(numeMasa))
     .linie(dataOraBon())
     .aliniere(0)
     .separator();
   for (const a of articole) {
-    bon.linie(randDouaColoane(`${a.cantitate}x ${a.nume}`, sumaBon(a.cantitate * a.pret_unitar_bani)));
+    bon.linie(randDouaColoane(`${a.cantitate}x ${text(a.nume)}`, sumaBon(a.cantitate * a.pret_unitar_bani)));
   }
   const linieTotal = randDouaColoane('TOTAL', sumaBon(totalBani)).trim().replace(/\s+/, ' ');
   return bon

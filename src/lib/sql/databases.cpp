@@ -13,13 +13,16 @@ namespace json = boost::json;
 
 namespace {
 
-// A file the layer creates itself is put in WAL mode once; WAL then stays with the file.
-std::expected<void, std::string> creeaza_daca_lipseste(const std::filesystem::path& fisier) {
-    std::error_code ec;
-    if (std::filesystem::exists(fisier, ec) || ec) return {};  // an error shows when opening
+// The file created when missing, and put in WAL mode when it is not in it yet: a first load killed
+// between creating the file and switching it leaves a file that the next load switches. A file
+// that cannot be switched now (another process holds it) still opens, in its own mode.
+std::expected<void, std::string> pregateste_fisierul(const std::filesystem::path& fisier) {
     auto c = Conexiune::deschide(fisier, true);
     if (!c) return std::unexpected(c.error());
-    return c->executa_tot("PRAGMA journal_mode = WAL");
+    auto mod = ruleaza_select(*c, "PRAGMA journal_mode", {});
+    if (mod && mod->size() == 1 && mod->front().as_object().at("journal_mode") == "wal") return {};
+    (void)c->executa_tot("PRAGMA journal_mode = WAL");
+    return {};
 }
 
 std::string neincarcata(std::string_view db) {
@@ -40,7 +43,7 @@ Rezultat BazeDate::incarca(const std::string& db) {
     if (!fisier) return std::unexpected(fisier.error());
     {
         std::lock_guard lacat(lacat_creare_);
-        if (auto r = creeaza_daca_lipseste(*fisier); !r) return std::unexpected(r.error());
+        if (auto r = pregateste_fisierul(*fisier); !r) return std::unexpected(r.error());
     }
     auto bazin = BazinConexiuni::deschide(*fisier, optiuni_);
     if (!bazin) return std::unexpected(bazin.error());

@@ -27,9 +27,10 @@ class BazeDate {
     BazeDate(FolderBaza folder, std::map<std::string, std::vector<Migrare>> in_asteptare,
              OptiuniBazin optiuni);
 
-    // Opens `db` (creating a missing file in WAL mode), applies its pending migrations once per
-    // process and stores its new pool in place of the old one. Answers `db`. A failed load
-    // stores nothing, and leaves the migrations pending for the next load.
+    // Opens `db` (creating a missing file, and putting a file not in WAL mode yet in it), applies
+    // its pending migrations once per process and stores its new pool in place of the old one.
+    // Answers `db`. A failed load stores nothing, and leaves the migrations pending for the next
+    // load.
     Rezultat incarca(const std::string& db);
     // [rowsAffected, lastInsertId].
     Rezultat executa(std::string_view db, std::string_view query, const boost::json::array& valori);
@@ -47,8 +48,8 @@ class BazeDate {
     const FolderBaza folder_;
     const OptiuniBazin optiuni_;
 
-    // Loads that find no file must not race to create it: switching a file to WAL while another
-    // connection has it open fails at once with "database is locked".
+    // Loads must not race to create the file or to switch it to WAL: switching a file while
+    // another connection has it open fails at once with "database is locked".
     std::mutex lacat_creare_;
     std::mutex lacat_migrari_;
     std::map<std::string, std::vector<Migrare>, std::less<>> in_asteptare_;

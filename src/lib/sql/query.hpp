@@ -1,5 +1,6 @@
-// Running one statement of the page on a connection: prepare, bind, step to the end. Errors come
-// back as the layer's texts. Any thread, one call per connection at a time.
+// Running one statement of the page on a connection: prepare, bind, step to the end. The page's
+// statements are compiled with the page's access (Acces), and the connection is left with the
+// host's. Errors come back as the layer's texts. Any thread, one call per connection at a time.
 #pragma once
 
 #include <boost/json.hpp>
@@ -11,7 +12,8 @@
 
 namespace meruva {
 
-// [rowsAffected, lastInsertId] of the connection after the statement.
+// [rowsAffected, lastInsertId] of the connection after the statement. A text of several
+// statements is one step, run in one transaction: all of it or none of it.
 std::expected<boost::json::array, std::string> ruleaza_execute(Conexiune& c, std::string_view query,
                                                                const boost::json::array& valori);
 

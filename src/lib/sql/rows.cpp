@@ -7,36 +7,66 @@ namespace meruva {
 
 namespace json = boost::json;
 
+namespace {
+
+// The length of the well-formed UTF-8 sequence that starts the bytes; or, when they start none,
+// minus the length of their longest start that could still begin one (at least 1): the bytes that
+// one U+FFFD stands for.
+int secventa(const unsigned char* p, const unsigned char* sfarsit) {
+    const unsigned char c = *p;
+    if (c < 0x80) return 1;
+    int lungime;
+    unsigned char minim = 0x80, maxim = 0xBF;  // of the second byte
+    if (c >= 0xC2 && c <= 0xDF) {
+        lungime = 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        lungime = 3;
+        if (c == 0xE0) minim = 0xA0;  // overlong
+        if (c == 0xED) maxim = 0x9F;  // surrogates
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        lungime = 4;
+        if (c == 0xF0) minim = 0x90;  // overlong
+        if (c == 0xF4) maxim = 0x8F;  // past U+10FFFF
+    } else {
+        return -1;
+    }
+    for (int i = 1; i < lungime; ++i) {
+        if (sfarsit - p <= i || p[i] < minim || p[i] > maxim) return -i;
+        minim = 0x80, maxim = 0xBF;
+    }
+    return lungime;
+}
+
+}  // namespace
+
 bool utf8_valid(std::string_view octeti) {
     const auto* p = reinterpret_cast<const unsigned char*>(octeti.data());
     const auto* sfarsit = p + octeti.size();
     while (p < sfarsit) {
-        unsigned char c = *p;
-        if (c < 0x80) {
-            ++p;
-            continue;
-        }
-        int urmatoare;
-        std::uint32_t minim;
-        std::uint32_t cod;
-        if ((c & 0xE0) == 0xC0) {
-            urmatoare = 1, minim = 0x80, cod = c & 0x1F;
-        } else if ((c & 0xF0) == 0xE0) {
-            urmatoare = 2, minim = 0x800, cod = c & 0x0F;
-        } else if ((c & 0xF8) == 0xF0) {
-            urmatoare = 3, minim = 0x10000, cod = c & 0x07;
-        } else {
-            return false;
-        }
-        if (sfarsit - p <= urmatoare) return false;
-        for (int i = 1; i <= urmatoare; ++i) {
-            if ((p[i] & 0xC0) != 0x80) return false;
-            cod = (cod << 6) | (p[i] & 0x3F);
-        }
-        if (cod < minim || cod > 0x10FFFF || (cod >= 0xD800 && cod <= 0xDFFF)) return false;
-        p += urmatoare + 1;
+        int n = secventa(p, sfarsit);
+        if (n < 0) return false;
+        p += n;
     }
     return true;
+}
+
+std::string utf8_reparat(std::string_view octeti) {
+    const auto* inceput = reinterpret_cast<const unsigned char*>(octeti.data());
+    const auto* p = inceput;
+    const auto* sfarsit = p + octeti.size();
+    std::string text;
+    text.reserve(octeti.size() + 8);
+    while (p < sfarsit) {
+        int n = secventa(p, sfarsit);
+        if (n > 0) {
+            text.append(octeti.substr(static_cast<std::size_t>(p - inceput), n));
+            p += n;
+        } else {
+            text += "\xEF\xBF\xBD";
+            p -= n;
+        }
+    }
+    return text;
 }
 
 json::value valoare_coloana(sqlite3_stmt* st, int coloana, json::storage_ptr sp) {
@@ -53,8 +83,8 @@ json::value valoare_coloana(sqlite3_stmt* st, int coloana, json::storage_ptr sp)
             const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, coloana));
             std::string_view text(t ? t : "",
                                   static_cast<std::size_t>(sqlite3_column_bytes(st, coloana)));
-            if (!utf8_valid(text)) return json::value(nullptr, std::move(sp));
-            return json::value(json::string(text, std::move(sp)));
+            if (utf8_valid(text)) return json::value(json::string(text, std::move(sp)));
+            return json::value(json::string(utf8_reparat(text), std::move(sp)));
         }
         case SQLITE_BLOB: {
             const auto* b = static_cast<const unsigned char*>(sqlite3_column_blob(st, coloana));

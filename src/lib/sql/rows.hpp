@@ -16,8 +16,13 @@ namespace meruva {
 // U+10FFFF).
 bool utf8_valid(std::string_view octeti);
 
+// The bytes with U+FFFD in place of each ill-formed sequence: one for each longest start of a
+// sequence that cannot be completed, as a browser's TextDecoder reads them.
+std::string utf8_reparat(std::string_view octeti);
+
 // The value of one column of the current row, by its storage class: INTEGER whole, REAL a number
-// (null when infinite), TEXT a string (null when not UTF-8), BLOB an array of bytes.
+// (null when infinite), TEXT a string (ill-formed UTF-8 read as utf8_reparat), BLOB an array
+// of bytes.
 boost::json::value valoare_coloana(sqlite3_stmt* st, int coloana, boost::json::storage_ptr sp = {});
 
 // The keys of a statement's rows, worked out once per run, after its first step (a step may

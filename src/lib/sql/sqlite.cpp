@@ -1,5 +1,6 @@
 #include "sql/sqlite.hpp"
 
+#include <algorithm>
 #include <climits>
 #include <iterator>
 #include <utility>
@@ -56,7 +57,80 @@ class CacheInstructiuni {
     std::vector<std::pair<std::string, sqlite3_stmt*>> intrari_;
 };
 
+struct Autorizare {
+    Acces acces = Acces::Gazda;
+    std::string refuz;  // why the last statement was refused
+};
+
 namespace {
+
+// Pragmas whose argument only names what they read.
+constexpr const char* PRAGMA_CITIRI[] = {
+    "foreign_key_check", "foreign_key_list", "index_info", "index_list", "index_xinfo",
+    "integrity_check",   "quick_check",      "table_info", "table_list", "table_xinfo",
+};
+
+// A pragma given a value sets it, unless the value only names what it reads. Names are
+// compared as SQLite does, whatever their case.
+bool seteaza(const char* pragma, const char* valoare) {
+    if (!valoare) return false;
+    return std::none_of(std::begin(PRAGMA_CITIRI), std::end(PRAGMA_CITIRI),
+                        [&](const char* citire) { return sqlite3_stricmp(pragma, citire) == 0; });
+}
+
+bool e_temp(const char* baza) { return baza && std::string_view(baza) == "temp"; }
+
+// Why the page may not do the action, or nothing when it may.
+std::string_view motiv_refuz(Acces acces, int actiune, const char* a1, const char* a2,
+                             const char* baza) {
+    switch (actiune) {
+        case SQLITE_PRAGMA:
+            if (seteaza(a1 ? a1 : "", a2)) return "a query cannot set PRAGMA ";
+            return {};
+        case SQLITE_ATTACH:
+        case SQLITE_DETACH:
+            return "a query cannot attach or detach a database";
+        case SQLITE_CREATE_TEMP_INDEX:
+        case SQLITE_CREATE_TEMP_TABLE:
+        case SQLITE_CREATE_TEMP_TRIGGER:
+        case SQLITE_CREATE_TEMP_VIEW:
+            return "a query cannot create temporary tables, indexes, views or triggers";
+        case SQLITE_CREATE_INDEX:
+        case SQLITE_CREATE_TABLE:
+        case SQLITE_CREATE_TRIGGER:
+        case SQLITE_CREATE_VIEW:
+        case SQLITE_CREATE_VTABLE:
+            if (e_temp(baza)) {
+                return "a query cannot create temporary tables, indexes, views or triggers";
+            }
+            return {};
+        case SQLITE_TRANSACTION:
+        case SQLITE_SAVEPOINT:
+            if (acces == Acces::PasPagina) {
+                return "a query of several statements runs as one transaction: it cannot "
+                       "begin, end or roll back a transaction or a savepoint";
+            }
+            return {};
+        default:
+            return {};
+    }
+}
+
+int autorizeaza(void* date, int actiune, const char* a1, const char* a2, const char* baza,
+                const char* /*trigger*/) {
+    auto& a = *static_cast<Autorizare*>(date);
+    if (a.acces == Acces::Gazda) return SQLITE_OK;
+    std::string_view motiv = motiv_refuz(a.acces, actiune, a1, a2, baza);
+    if (motiv.empty()) return SQLITE_OK;
+    try {
+        a.refuz = motiv;
+        if (actiune == SQLITE_PRAGMA && a1) a.refuz += a1;
+    } catch (...) {
+        // Refused all the same, with SQLite's own text.
+    }
+    return SQLITE_DENY;
+}
+
 std::string text_eroare(int cod, const char* mesaj) {
     std::string t = "error returned from database: (code: ";
     t += std::to_string(cod);
@@ -103,20 +177,27 @@ std::expected<Conexiune, std::string> Conexiune::deschide(const std::filesystem:
         return std::unexpected(db ? text_eroare_sqlite(db) : text_eroare_sqlite(rc));
     }
     sqlite3_busy_timeout(db, BUSY_TIMEOUT_MS);
+    sqlite3_set_authorizer(db, autorizeaza, c.autorizare_.get());
     if (auto r = c.executa_tot("PRAGMA foreign_keys = ON"); !r) return std::unexpected(r.error());
     return c;
 }
 
-Conexiune::Conexiune(sqlite3* db) : db_(db), cache_(std::make_unique<CacheInstructiuni>()) {}
+Conexiune::Conexiune(sqlite3* db)
+    : db_(db),
+      cache_(std::make_unique<CacheInstructiuni>()),
+      autorizare_(std::make_unique<Autorizare>()) {}
 
 Conexiune::Conexiune(Conexiune&& alta) noexcept
-    : db_(std::exchange(alta.db_, nullptr)), cache_(std::move(alta.cache_)) {}
+    : db_(std::exchange(alta.db_, nullptr)),
+      cache_(std::move(alta.cache_)),
+      autorizare_(std::move(alta.autorizare_)) {}
 
 Conexiune& Conexiune::operator=(Conexiune&& alta) noexcept {
     if (this != &alta) {
         inchide();
         db_ = std::exchange(alta.db_, nullptr);
         cache_ = std::move(alta.cache_);
+        autorizare_ = std::move(alta.autorizare_);
     }
     return *this;
 }
@@ -127,6 +208,24 @@ void Conexiune::inchide() noexcept {
     cache_.reset();  // a statement left unfinalized would keep the file open
     sqlite3_close_v2(db_);
     db_ = nullptr;
+    autorizare_.reset();
+}
+
+void Conexiune::acces(Acces a) {
+    autorizare_->acces = a;
+    autorizare_->refuz.clear();
+}
+
+std::string Conexiune::eroare() const {
+    if (!autorizare_->refuz.empty()) return autorizare_->refuz;
+    return text_eroare_sqlite(db_);
+}
+
+std::expected<Instructiune, std::string> Conexiune::pregateste(std::string_view sql,
+                                                               std::string_view& rest) {
+    auto st = Instructiune::pregateste(db_, sql, &rest);
+    if (!st && !autorizare_->refuz.empty()) return std::unexpected(autorizare_->refuz);
+    return st;
 }
 
 std::expected<Instructiune, std::string> Conexiune::pregatita(std::string_view sql,
@@ -135,13 +234,20 @@ std::expected<Instructiune, std::string> Conexiune::pregatita(std::string_view s
         rest = {};
         return Instructiune(st, cache_.get(), std::string(sql));
     }
-    auto noua = Instructiune::pregateste(db_, sql, &rest);
+    auto noua = pregateste(sql, rest);
     if (!noua || noua->goala() || !fara_instructiuni(rest)) return noua;
     rest = {};
     return Instructiune(std::exchange(noua->st_, nullptr), cache_.get(), std::string(sql));
 }
 
 std::expected<void, std::string> Conexiune::executa_tot(std::string_view sql) {
+    const Acces al_apelului = autorizare_->acces;
+    autorizare_->acces = Acces::Gazda;
+    struct Inapoi {
+        Autorizare& a;
+        Acces acces;
+        ~Inapoi() { a.acces = acces; }
+    } inapoi{*autorizare_, al_apelului};
     while (!sql.empty()) {
         auto st = Instructiune::pregateste(db_, sql, &sql);
         if (!st) return std::unexpected(st.error());
@@ -159,11 +265,18 @@ std::expected<Instructiune, std::string> Instructiune::pregateste(sqlite3* db, s
     if (sql.size() > static_cast<std::size_t>(INT_MAX)) {
         return std::unexpected(text_eroare_sqlite(SQLITE_TOOBIG));
     }
+    if (sql.find('\0') != std::string_view::npos) {
+        return std::unexpected(std::string("a query cannot hold a NUL byte"));
+    }
     sqlite3_stmt* st = nullptr;
     const char* urmator = sql.data() + sql.size();
     if (sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &st, &urmator) !=
         SQLITE_OK) {
         return std::unexpected(text_eroare_sqlite(db));
+    }
+    // Every loop over a text's statements moves on by the text each one used up.
+    if (!st && urmator == sql.data() && !sql.empty()) {
+        return std::unexpected(std::string("SQLite stopped reading the query before its end"));
     }
     if (rest) *rest = sql.substr(static_cast<std::size_t>(urmator - sql.data()));
     return Instructiune(st, nullptr, {});
