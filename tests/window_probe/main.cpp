@@ -1,6 +1,8 @@
 // Test-only: the window host of the program, run on a probe page instead of the application's
 // page, to show in the real web view what the bridge refuses: calls from frames, calls without
-// the launch's token, navigation away, links outside the opener's scope. Never shipped.
+// the launch's token, navigation away, links outside the opener's scope; and, with a window
+// that can be neither maximized nor minimized and the standard prototypes frozen, that those
+// settings take effect (scripts/smoke-window reads the window's hints). Never shipped.
 // Prints one "ok NAME" or "FAIL NAME: DETAIL" line per check, then "done"; then waits for its
 // window to be closed (scripts/smoke-window does that).
 //   window-probe --banc-punte SQL: the bridge benchmark instead (scripts/bench-window): the page
@@ -123,6 +125,12 @@ int main(int argc, char** argv) {
 
     auto context = construieste_context(tabela);
     if (!context) return 1;
+    if (!banc && !bloc) {
+        // The probe's window refuses what the program's allows, so that the settings show.
+        context->ferestre[0].maximizabila = false;
+        context->ferestre[0].minimizabila = false;
+        context->securitate.prototipuri_inghetate = true;
+    }
     if (auto gata = pregateste_interfata(); !gata) {
         std::fprintf(stderr, "%s\n", gata.error().c_str());
         return 1;
