@@ -99,7 +99,7 @@ TEST(Active, TabelaIncorporataTinePaginaIntreaga) {
     EXPECT_EQ(stil->cheie, m[1].str());
     EXPECT_NE(html->find(R"(<div id="root"></div>)"), std::string::npos);
     EXPECT_NE(html->find("<title>Meruva POS</title>"), std::string::npos);
-    EXPECT_NE(html->find(R"(<html lang="en">)"), std::string::npos);
+    EXPECT_NE(html->find(R"(<html lang="ro">)"), std::string::npos);
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // Test-only: the window host of the program, run on a probe page instead of the application's
 // page, to show in the real web view what the bridge refuses: calls from frames, calls without
-// the launch's token, navigation away, links outside the opener's scope. Never shipped.
+// the launch's token, navigation away, links outside the opener's scope; and, with a window
+// that can be neither maximized nor minimized, zoom shortcuts and the standard prototypes
+// frozen, that those settings take effect (scripts/smoke-window reads the window's hints and
+// presses the keys). Never shipped.
 // Prints one "ok NAME" or "FAIL NAME: DETAIL" line per check, then "done"; then waits for its
 // window to be closed (scripts/smoke-window does that).
 //   window-probe --banc-punte SQL: the bridge benchmark instead (scripts/bench-window): the page
@@ -123,6 +126,14 @@ int main(int argc, char** argv) {
 
     auto context = construieste_context(tabela);
     if (!context) return 1;
+    if (!banc && !bloc) {
+        // Settings the program leaves at what the toolkit does anyway, turned the other way so
+        // that they show.
+        context->ferestre[0].maximizabila = false;
+        context->ferestre[0].minimizabila = false;
+        context->ferestre[0].scurtaturi_zoom = true;
+        context->securitate.prototipuri_inghetate = true;
+    }
     if (auto gata = pregateste_interfata(); !gata) {
         std::fprintf(stderr, "%s\n", gata.error().c_str());
         return 1;

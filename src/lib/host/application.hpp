@@ -25,7 +25,8 @@ class Aplicatie {
 
     const Context& context() const { return *context_; }
     const Dispecer& dispecer() const { return *dispecer_; }
-    // The plugins' page scripts, in registration order.
+    // The page scripts: the plugins', in registration order, then the one that freezes the
+    // standard prototypes when the configuration asks for it.
     const std::vector<std::string>& scripturi() const { return scripturi_; }
 
     // At exit: every plugin releases what it holds; returns once all of it is released.

@@ -29,18 +29,16 @@ struct Fereastra {
     bool decorata = true, vizibila = true, focalizata = true, focalizabila = true;
     bool ecran_complet = false, maximizata = false, transparenta = false;
     bool mereu_deasupra = false, mereu_dedesubt = false, pe_toate_birourile = false;
-    bool ascunsa_din_bara = false, protejata_la_captura = false, umbra = true;
-    bool drag_drop = true;
-    bool scurtaturi_zoom = false;
-    bool navigare_privata = false;
-    bool extensii = false;
+    bool ascunsa_din_bara = false;
+    bool drag_drop = true;          // drops onto the window are the host's, never the page's
+    bool scurtaturi_zoom = false;   // Ctrl with +, -, 0 or the wheel zooms the page
+    bool navigare_privata = false;  // the web view stores no browsing data
     bool scripturi = true;
 };
 
 struct Securitate {
-    bool fara_csp = true;  // no content security policy, sent or written
+    // The standard objects' prototypes frozen before the page's own script runs.
     bool prototipuri_inghetate = false;
-    bool api_global = false;  // the page reaches the host only through invoke
 };
 
 struct Grant {
@@ -61,9 +59,6 @@ struct Context {
     std::vector<Fereastra> ferestre;
     Securitate securitate;
     std::span<const std::uint8_t> icoana_fereastra;  // 16 x 16 RGBA, 1024 bytes
-    std::string folder_pagina = "../dist";
-    std::string url_dezvoltare = "http://localhost:1420";
-    std::string setari_pluginuri = "{}";
     Granturi granturi;
     const TabelaActive* active = nullptr;
 };

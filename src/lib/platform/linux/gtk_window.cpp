@@ -75,6 +75,71 @@ GdkPixbuf* icoana(std::span<const std::uint8_t> rgba) {
     return p;
 }
 
+// What the window manager may do to the window, as its Motif hints: everything but what the
+// window refuses. Set once GTK has realized the window, after its own hint for a window that
+// cannot be closed, which this one includes.
+void fereastra_realizata(GtkWidget* w, gpointer date) {
+    const auto& f = *static_cast<const Fereastra*>(date);
+    int refuzate = 0;
+    if (!f.maximizabila) refuzate |= GDK_FUNC_MAXIMIZE;
+    if (!f.minimizabila) refuzate |= GDK_FUNC_MINIMIZE;
+    if (!f.inchidibila) refuzate |= GDK_FUNC_CLOSE;
+    if (refuzate != 0)
+        gdk_window_set_functions(gtk_widget_get_window(w),
+                                 static_cast<GdkWMFunction>(GDK_FUNC_ALL | refuzate));
+}
+
+// Drops onto the window are the host's: it has no use for them and refuses every one, so the
+// page never receives dropped data and a dropped file never reaches the navigation policy.
+gboolean refuza_miscarea(GtkWidget*, GdkDragContext* c, gint, gint, guint timp, gpointer) {
+    gdk_drag_status(c, static_cast<GdkDragAction>(0), timp);
+    return TRUE;
+}
+
+gboolean refuza_lasarea(GtkWidget*, GdkDragContext* c, gint, gint, guint timp, gpointer) {
+    gtk_drag_finish(c, FALSE, FALSE, timp);
+    return TRUE;
+}
+
+// The zoom shortcuts of a browser, which WebKitGTK leaves to the application.
+void schimba_zoom(WebKitWebView* view, int pas) {
+    constexpr double FACTOR = 1.1;
+    const double acum = webkit_web_view_get_zoom_level(view);
+    webkit_web_view_set_zoom_level(view, pas == 0 ? 1.0 : pas > 0 ? acum * FACTOR : acum / FACTOR);
+}
+
+gboolean tasta_zoom(GtkWidget*, GdkEventKey* e, gpointer view) {
+    if (!(e->state & GDK_CONTROL_MASK)) return FALSE;
+    switch (e->keyval) {
+        case GDK_KEY_plus:
+        case GDK_KEY_equal:
+        case GDK_KEY_KP_Add:
+            schimba_zoom(WEBKIT_WEB_VIEW(view), 1);
+            return TRUE;
+        case GDK_KEY_minus:
+        case GDK_KEY_KP_Subtract:
+            schimba_zoom(WEBKIT_WEB_VIEW(view), -1);
+            return TRUE;
+        case GDK_KEY_0:
+        case GDK_KEY_KP_0:
+            schimba_zoom(WEBKIT_WEB_VIEW(view), 0);
+            return TRUE;
+        default:
+            return FALSE;
+    }
+}
+
+gboolean rotita_zoom(GtkWidget* view, GdkEventScroll* e, gpointer) {
+    if (!(e->state & GDK_CONTROL_MASK)) return FALSE;
+    double dx = 0, dy = 0;
+    if (e->direction == GDK_SCROLL_UP) dy = -1;
+    if (e->direction == GDK_SCROLL_DOWN) dy = 1;
+    if (e->direction == GDK_SCROLL_SMOOTH)
+        gdk_event_get_scroll_deltas(reinterpret_cast<GdkEvent*>(e), &dx, &dy);
+    if (dy != 0) schimba_zoom(WEBKIT_WEB_VIEW(view), dy < 0 ? 1 : -1);
+    return TRUE;
+}
+
 void aplica_setari(GtkWindow* w, const Fereastra& f, std::span<const std::uint8_t> rgba) {
     gtk_window_set_title(w, f.titlu.c_str());
     gtk_window_set_default_size(w, f.latime, f.inaltime);
@@ -93,6 +158,13 @@ void aplica_setari(GtkWindow* w, const Fereastra& f, std::span<const std::uint8_
     if (f.pe_toate_birourile) gtk_window_stick(w);
     if (f.maximizata) gtk_window_maximize(w);
     if (f.ecran_complet) gtk_window_fullscreen(w);
+    g_signal_connect_after(w, "realize", G_CALLBACK(fereastra_realizata),
+                           const_cast<Fereastra*>(&f));
+    if (f.transparenta) {
+        if (GdkVisual* v = gdk_screen_get_rgba_visual(gtk_widget_get_screen(GTK_WIDGET(w))))
+            gtk_widget_set_visual(GTK_WIDGET(w), v);
+        gtk_widget_set_app_paintable(GTK_WIDGET(w), TRUE);
+    }
     if (GdkPixbuf* p = icoana(rgba)) {
         gtk_window_set_icon(w, p);
         g_object_unref(p);
@@ -116,7 +188,8 @@ std::expected<void, std::string> deschide(Bucla& bucla, const Fereastra& f) {
     }
 
     auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", bucla.web,
-                                              "user-content-manager", continut, nullptr));
+                                              "user-content-manager", continut, "is-ephemeral",
+                                              static_cast<gboolean>(f.navigare_privata), nullptr));
     g_object_unref(continut);
     if (!view) return std::unexpected(std::string("the web view could not be created"));
     deschisa->punte.view = view;
@@ -133,11 +206,21 @@ std::expected<void, std::string> deschide(Bucla& bucla, const Fereastra& f) {
 #else
     webkit_settings_set_enable_developer_extras(setari, TRUE);
 #endif
+    if (f.transparenta) {
+        const GdkRGBA nimic{0, 0, 0, 0};
+        webkit_web_view_set_background_color(view, &nimic);
+    }
+    if (f.drag_drop) {
+        g_signal_connect(view, "drag-motion", G_CALLBACK(refuza_miscarea), nullptr);
+        g_signal_connect(view, "drag-drop", G_CALLBACK(refuza_lasarea), nullptr);
+    }
+    if (f.scurtaturi_zoom) g_signal_connect(view, "scroll-event", G_CALLBACK(rotita_zoom), nullptr);
     g_signal_connect(view, "decide-policy", G_CALLBACK(decide), nullptr);
     g_signal_connect(view, "web-process-terminated", G_CALLBACK(proces_pagina_terminat), nullptr);
 
     GtkWidget* w = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     aplica_setari(GTK_WINDOW(w), f, context.icoana_fereastra);
+    if (f.scurtaturi_zoom) g_signal_connect(w, "key-press-event", G_CALLBACK(tasta_zoom), view);
     gtk_container_add(GTK_CONTAINER(w), GTK_WIDGET(view));
     g_signal_connect(w, "destroy", G_CALLBACK(fereastra_inchisa), &bucla);
     deschisa->fereastra = w;
