@@ -4,6 +4,7 @@ import { availableParallelism } from 'node:os';
 // Browser tests drive Debian's Chromium against build/test-host; no browser is downloaded.
 export default defineConfig({
   testDir: '../tests/e2e',
+  testMatch: '**/*.e2e.ts',
   outputDir: '../build/e2e-results',
   // Limits for a test that hangs, not measures: a loaded machine makes every step slower.
   timeout: 180_000,

@@ -21,7 +21,7 @@ export default defineConfig({
   test: {
     // Data and ticket code runs in plain Node; screen tests ask for happy-dom in their header.
     environment: 'node',
-    include: ['src/**/*.test.{ts,tsx}'],
+    include: ['src/**/*.test.{ts,tsx}', 'tests/**/*.test.ts'],
     // The data tests wait on a real host writing a real file: on a busy machine a commit can take
     // a good part of a second, so only a hung test should reach these bounds.
     testTimeout: 60_000,

@@ -1,5 +1,5 @@
 import { render } from 'preact';
-import { Aplicatie } from './screens/Aplicatie';
+import { Aplicatie } from './Aplicatie';
 import './style.css';
 
 render(<Aplicatie />, document.getElementById('root')!);

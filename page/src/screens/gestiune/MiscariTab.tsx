@@ -2,7 +2,7 @@ import { useEffect, useState } from 'preact/hooks';
 import { listaMiscari } from '../../data';
 import type { MiscareStoc, TipMiscare } from '../../data';
 import { cantitateTreiZecimale } from '../../format';
-import type { CoadaScrieri } from '../coadaScrieri';
+import type { CoadaScrieri } from '../comune/coadaScrieri';
 
 const ETICHETE: Record<TipMiscare, string> = { intrare: 'Intrare', consum: 'Consum', ajustare: 'Ajustare' };
 

@@ -1,11 +1,11 @@
 import { useEffect, useState } from 'preact/hooks';
 import { listaIngrediente, salveazaNir } from '../../data';
 import type { Ingredient } from '../../data';
-import { CampText } from '../CampText';
+import { CampText } from '../comune/CampText';
 import { AlegeIngredient } from './AlegeIngredient';
 import { liniiNir, randNirGol, type RandNir } from './randuriNir';
-import type { CoadaScrieri } from '../coadaScrieri';
-import { scrieCuMesaj } from '../scriereCuMesaj';
+import type { CoadaScrieri } from '../comune/coadaScrieri';
+import { scrieCuMesaj } from '../comune/scriereCuMesaj';
 
 const RANDURI_INVALIDE = 'Verifică rândurile: ingredient, cantitate pozitivă și preț valid.';
 

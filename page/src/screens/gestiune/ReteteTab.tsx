@@ -2,10 +2,10 @@ import { useEffect, useState } from 'preact/hooks';
 import { listaIngrediente, listaProduseActive, listaReteta, seteazaReteta } from '../../data';
 import type { Ingredient, LinieReteta, Produs } from '../../data';
 import { cantitateScurta, citesteCantitate } from '../../format';
-import { CampText } from '../CampText';
+import { CampText } from '../comune/CampText';
 import { AlegeIngredient } from './AlegeIngredient';
-import type { CoadaScrieri } from '../coadaScrieri';
-import { scrieCuMesaj } from '../scriereCuMesaj';
+import type { CoadaScrieri } from '../comune/coadaScrieri';
+import { scrieCuMesaj } from '../comune/scriereCuMesaj';
 
 // The chosen product and the recipe lines shown, kept together: lines are shown only when they
 // are the answer for the product chosen last, whatever order the reads answer in.

@@ -4,8 +4,8 @@ import type { Ingredient } from '../../data';
 import { cantitateTreiZecimale, citesteCantitate } from '../../format';
 import { FormularAjustare } from './FormularAjustare';
 import { FormularIngredient } from './FormularIngredient';
-import type { CoadaScrieri } from '../coadaScrieri';
-import { scrieCuMesaj } from '../scriereCuMesaj';
+import type { CoadaScrieri } from '../comune/coadaScrieri';
+import { scrieCuMesaj } from '../comune/scriereCuMesaj';
 
 // Each opening of a form gets its own number: a write ends by closing the form it came from,
 // never one opened after its tap.

@@ -15,7 +15,7 @@ import {
 } from '../../data';
 import type { LinieComanda, ModPlata } from '../../data';
 import { scrieBonFiscal } from '../../tickets';
-import { textEroare } from '../textEroare';
+import { textEroare } from '../comune/textEroare';
 
 export type RezultatIncasare =
   // Closed: with a folder set, its receipt file is in it.

@@ -1,5 +1,5 @@
 import { describe, expect, test } from 'vitest';
-import { listaProduseActive } from './catalog';
+import { listaProduseActive } from '../../src/data/catalog';
 import {
   adaugaProdus,
   anuleazaComandaGoala,
@@ -12,10 +12,10 @@ import {
   retrageIncasarea,
   scadeLinie,
   stareComanda,
-} from './comenzi';
-import { listaMeseActive } from './mese';
-import { ESEC_DE_PROBA, folosesteGazda } from './testeGazda';
-import type { ModPlata, Produs } from './tipuri';
+} from '../../src/data/comenzi';
+import { listaMeseActive } from '../../src/data/mese';
+import { ESEC_DE_PROBA, folosesteGazda } from '../testeGazda';
+import type { ModPlata, Produs } from '../../src/data/tipuri';
 
 const t = folosesteGazda();
 

@@ -1,6 +1,6 @@
 import { useEffect, useState } from 'preact/hooks';
-import type { CoadaScrieri } from '../coadaScrieri';
-import { scrieCuMesaj } from '../scriereCuMesaj';
+import type { CoadaScrieri } from '../comune/coadaScrieri';
+import { scrieCuMesaj } from '../comune/scriereCuMesaj';
 
 // A form record: the values as typed, and the id of the row it edits (none for a new row).
 export type Formular<F> = F & { id?: number };

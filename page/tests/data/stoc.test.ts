@@ -8,8 +8,8 @@ import {
   salveazaIngredient,
   salveazaNir,
   seteazaReteta,
-} from './stoc';
-import { ESEC_DE_PROBA, folosesteGazda } from './testeGazda';
+} from '../../src/data/stoc';
+import { ESEC_DE_PROBA, folosesteGazda } from '../testeGazda';
 
 const t = folosesteGazda();
 

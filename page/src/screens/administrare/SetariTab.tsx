@@ -7,10 +7,10 @@ import {
   salveazaSetari,
 } from '../../data';
 import { bonTest, trimiteLaImprimanta } from '../../tickets';
-import { dupaDesenare } from '../dupaDesenare';
-import { textEroare } from '../textEroare';
-import type { CoadaScrieri } from '../coadaScrieri';
-import { scrieCuMesaj } from '../scriereCuMesaj';
+import { dupaDesenare } from '../comune/dupaDesenare';
+import { textEroare } from '../comune/textEroare';
+import type { CoadaScrieri } from '../comune/coadaScrieri';
+import { scrieCuMesaj } from '../comune/scriereCuMesaj';
 import { taie } from './conversii';
 import { MesajForm } from './MesajForm';
 import { SectiuneSetare } from './SectiuneSetare';

@@ -1,15 +1,15 @@
 // The three reads of the table map, and the settings.
 import { describe, expect, test } from 'vitest';
-import { listaCategoriiActive, listaProduseActive } from './catalog';
-import { listaMeseActive } from './mese';
+import { listaCategoriiActive, listaProduseActive } from '../../src/data/catalog';
+import { listaMeseActive } from '../../src/data/mese';
 import {
   CHEIE_FOLDER_BON_FISCAL,
   CHEIE_IMPRIMANTA_BUCATARIE,
   CHEIE_IMPRIMANTA_NOTE,
   citesteSetari,
   salveazaSetare,
-} from './setari';
-import { folosesteGazda } from './testeGazda';
+} from '../../src/data/setari';
+import { folosesteGazda } from '../testeGazda';
 
 const t = folosesteGazda();
 

@@ -1,4 +1,4 @@
-import { CampText } from '../CampText';
+import { CampText } from '../comune/CampText';
 
 interface Props {
   titlu: string;

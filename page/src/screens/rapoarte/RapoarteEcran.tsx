@@ -1,11 +1,11 @@
 import { useEffect, useRef, useState } from 'preact/hooks';
-import { sumarVanzari, vanzariPeProdus } from '../data';
-import type { SumarVanzari, VanzareProdus } from '../data';
-import { dataAzi } from '../format';
-import { BaraInapoi } from './BaraInapoi';
-import { CarduriRaport } from './rapoarte/CarduriRaport';
-import { ListaVanzari } from './rapoarte/ListaVanzari';
-import { textEroare } from './textEroare';
+import { sumarVanzari, vanzariPeProdus } from '../../data';
+import type { SumarVanzari, VanzareProdus } from '../../data';
+import { dataAzi } from '../../format';
+import { BaraInapoi } from '../comune/BaraInapoi';
+import { CarduriRaport } from './CarduriRaport';
+import { ListaVanzari } from './ListaVanzari';
+import { textEroare } from '../comune/textEroare';
 
 interface Raport {
   sumar: SumarVanzari | null;

@@ -1,11 +1,11 @@
 import { useState } from 'preact/hooks';
-import { BaraInapoi } from './BaraInapoi';
-import { MiscariTab } from './gestiune/MiscariTab';
-import { NirTab } from './gestiune/NirTab';
-import { ReteteTab } from './gestiune/ReteteTab';
-import { CoadaScrieri } from './coadaScrieri';
-import { StocTab } from './gestiune/StocTab';
-import { Taburi } from './Taburi';
+import { BaraInapoi } from '../comune/BaraInapoi';
+import { MiscariTab } from './MiscariTab';
+import { NirTab } from './NirTab';
+import { ReteteTab } from './ReteteTab';
+import { CoadaScrieri } from '../comune/coadaScrieri';
+import { StocTab } from './StocTab';
+import { Taburi } from '../comune/Taburi';
 
 const TABURI = [
   ['stoc', 'Stoc'],

@@ -9,9 +9,9 @@ import {
   salveazaCategorie,
   salveazaMasa,
   salveazaProdus,
-} from './administrare';
-import { comandaDeschisa } from './comenzi';
-import { folosesteGazda } from './testeGazda';
+} from '../../src/data/administrare';
+import { comandaDeschisa } from '../../src/data/comenzi';
+import { folosesteGazda } from '../testeGazda';
 
 const t = folosesteGazda();
 

@@ -1,6 +1,6 @@
 import { afterAll, beforeAll, expect, test } from 'vitest';
 import { gazdaNoua, instaleazaBridge, type GazdaTest } from '../../../tests/e2e/gazda';
-import { invoke } from './invoke';
+import { invoke } from '../../src/data/invoke';
 
 let gazda: GazdaTest;
 let opreste: () => Promise<void>;

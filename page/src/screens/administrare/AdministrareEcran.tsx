@@ -1,11 +1,11 @@
 import { useState } from 'preact/hooks';
-import { CategoriiTab } from './admin/CategoriiTab';
-import { useCoadaScrieri } from './coadaScrieri';
-import { MeseTab } from './admin/MeseTab';
-import { ProduseTab } from './admin/ProduseTab';
-import { SetariTab } from './admin/SetariTab';
-import { BaraInapoi } from './BaraInapoi';
-import { Taburi } from './Taburi';
+import { CategoriiTab } from './CategoriiTab';
+import { useCoadaScrieri } from '../comune/coadaScrieri';
+import { MeseTab } from './MeseTab';
+import { ProduseTab } from './ProduseTab';
+import { SetariTab } from './SetariTab';
+import { BaraInapoi } from '../comune/BaraInapoi';
+import { Taburi } from '../comune/Taburi';
 
 type CheieTab = 'produse' | 'categorii' | 'mese' | 'setari';
 

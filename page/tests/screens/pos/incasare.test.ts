@@ -2,9 +2,9 @@ import { mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { afterAll, beforeEach, describe, expect, test } from 'vitest';
-import { comandaDeschisa, liniiComanda, salveazaSetare } from '../../data';
-import { ESEC_DE_PROBA, folosesteGazda } from '../../data/testeGazda';
-import { incaseazaComanda } from './incasare';
+import { comandaDeschisa, liniiComanda, salveazaSetare } from '../../../src/data';
+import { ESEC_DE_PROBA, folosesteGazda } from '../../testeGazda';
+import { incaseazaComanda } from '../../../src/screens/pos/incasare';
 
 const t = folosesteGazda();
 const folder = mkdtempSync(join(tmpdir(), 'meruva-incasare-'));

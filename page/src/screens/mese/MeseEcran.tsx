@@ -1,5 +1,5 @@
-import { formatLei } from '../format';
-import type { Masa } from '../data';
+import { formatLei } from '../../format';
+import type { Masa } from '../../data';
 
 interface Props {
   mese: Masa[];

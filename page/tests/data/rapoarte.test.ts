@@ -1,7 +1,7 @@
 import { describe, expect, test, vi } from 'vitest';
-import { sumarVanzari, vanzariPeProdus } from './rapoarte';
+import { sumarVanzari, vanzariPeProdus } from '../../src/data/rapoarte';
 import { scrieNote } from '../../../tests/e2e/gazda';
-import { folosesteGazda } from './testeGazda';
+import { folosesteGazda } from '../testeGazda';
 
 const t = folosesteGazda();
 
@@ -77,7 +77,7 @@ describe('the report indexes', () => {
     expect(await indexuri()).toEqual([]);
     // A page that has not loaded the database yet.
     vi.resetModules();
-    const pagina = await import('./rapoarte');
+    const pagina = await import('../../src/data/rapoarte');
     await scrieNote(t.gazda, [['inchisa', '2024-06-01 12:00:00', 'card', [['Espresso', 900, 2]]]]);
     t.apeluri.length = 0;
     expect(await pagina.sumarVanzari('2024-06-01', '2024-06-01')).toEqual({ total_bani: 1800, nr_note: 1, numerar_bani: 0, card_bani: 1800 });

@@ -11,13 +11,13 @@ import {
   mutaComanda,
   scadeLinie,
   stareComanda,
-} from '../data';
-import type { Categorie, LinieComanda, Masa, ModPlata, Produs, StareComanda } from '../data';
-import { bonBucatarie, notaDePlata, trimiteLaImprimanta } from '../tickets';
-import { BaraInapoi } from './BaraInapoi';
-import { CoadaLinii, type SchimbareLinie } from './pos/coadaLinii';
-import { atingeriDesenate, dupaAtingere } from './pos/dupaCadru';
-import { aceeasiLinie, cuSchimbarile } from './pos/liniiDesenate';
+} from '../../data';
+import type { Categorie, LinieComanda, Masa, ModPlata, Produs, StareComanda } from '../../data';
+import { bonBucatarie, notaDePlata, trimiteLaImprimanta } from '../../tickets';
+import { BaraInapoi } from '../comune/BaraInapoi';
+import { CoadaLinii, type SchimbareLinie } from './coadaLinii';
+import { atingeriDesenate, dupaAtingere } from './dupaCadru';
+import { aceeasiLinie, cuSchimbarile } from './liniiDesenate';
 import {
   bonEmis,
   incepeIncasarea,
@@ -27,11 +27,11 @@ import {
   paraseste,
   terminaTiparirea,
   useGarzi,
-} from './pos/garzi';
-import { incaseazaComanda } from './pos/incasare';
-import { PanouNota, type LinieAtinsa } from './pos/PanouNota';
-import { PanouProduse } from './pos/PanouProduse';
-import { textEroare } from './textEroare';
+} from './garzi';
+import { incaseazaComanda } from './incasare';
+import { PanouNota, type LinieAtinsa } from './PanouNota';
+import { PanouProduse } from './PanouProduse';
+import { textEroare } from '../comune/textEroare';
 
 interface Props {
   masa: Masa;

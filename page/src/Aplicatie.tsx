@@ -1,13 +1,13 @@
 import { useLayoutEffect, useState } from 'preact/hooks';
-import { listaCategoriiActive, listaMeseActive, listaProduseActive } from '../data';
-import type { Categorie, Masa, Produs } from '../data';
-import { AdministrareEcran } from './AdministrareEcran';
-import { EroareEcran } from './EroareEcran';
-import { GestiuneEcran } from './GestiuneEcran';
-import { MeseEcran } from './MeseEcran';
-import { PosEcran } from './PosEcran';
-import { RapoarteEcran } from './RapoarteEcran';
-import { textEroare } from './textEroare';
+import { listaCategoriiActive, listaMeseActive, listaProduseActive } from './data';
+import type { Categorie, Masa, Produs } from './data';
+import { AdministrareEcran } from './screens/administrare/AdministrareEcran';
+import { EroareEcran } from './screens/comune/EroareEcran';
+import { GestiuneEcran } from './screens/gestiune/GestiuneEcran';
+import { MeseEcran } from './screens/mese/MeseEcran';
+import { PosEcran } from './screens/pos/PosEcran';
+import { RapoarteEcran } from './screens/rapoarte/RapoarteEcran';
+import { textEroare } from './screens/comune/textEroare';
 
 type CheieEcran = 'mese' | 'admin' | 'gestiune' | 'rapoarte';
 

@@ -1,7 +1,7 @@
 // For the data-function tests: a fresh test host per test file, the page's bridge pointed at
 // it, and a record of the page's calls. Each test checks that the calls went one at a time.
 import { afterAll, afterEach, beforeAll, beforeEach, expect } from 'vitest';
-import { gazdaNoua, instaleazaBridge, type GazdaTest } from '../../../tests/e2e/gazda';
+import { gazdaNoua, instaleazaBridge, type GazdaTest } from '../../tests/e2e/gazda';
 
 type Bridge = (cmd: string, args: Record<string, unknown>, options?: unknown) => Promise<unknown>;
 

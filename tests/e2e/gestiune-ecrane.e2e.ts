@@ -58,7 +58,7 @@ test('the four tabs of the stock screen at 1280x800', async ({ page, gazda }) =>
 
   await alegeTab(page, 'NIR');
   await page.getByLabel('Nr. NIR / factură').fill('F-103');
-  await page.getByLabel('Furnizor').fill('Metro Cash & Carry');
+  await page.getByLabel('Furnizor').fill('Depozitul Livada SRL');
   await page.getByLabel('Ingredient').selectOption({ label: 'Lapte (l)' });
   await page.getByLabel('Cantitate').fill('12');
   await page.getByLabel('Preț unitar (lei, opțional)').fill('6,49');

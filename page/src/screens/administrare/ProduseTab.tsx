@@ -3,9 +3,9 @@ import { activeazaProdus, listaCategorii, listaProduse, salveazaProdus } from '.
 import type { Categorie, Produs } from '../../data';
 import { formatLei, formatSuma, parseazaLei } from '../../format';
 import { CadruCatalog } from './CadruCatalog';
-import { Camp } from '../Camp';
-import { CampText } from '../CampText';
-import type { CoadaScrieri } from '../coadaScrieri';
+import { Camp } from '../comune/Camp';
+import { CampText } from '../comune/CampText';
+import type { CoadaScrieri } from '../comune/coadaScrieri';
 import { citestePozitie, POZITIE_INVALIDA, taie } from './conversii';
 import { FormularCatalog } from './FormularCatalog';
 import { RandCatalog } from './RandCatalog';

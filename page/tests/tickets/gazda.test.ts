@@ -5,10 +5,10 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { afterAll, beforeAll, expect, test } from 'vitest';
 import { gazdaNoua, instaleazaBridge, pornesteImprimanta, portInchis } from '../../../tests/e2e/gazda';
-import type { LinieComanda } from '../data/tipuri';
-import { textBonFiscal, scrieBonFiscal } from './bonFiscal';
-import { bonBucatarie, bonTest } from './bonuri';
-import { trimiteLaImprimanta } from './imprimanta';
+import type { LinieComanda } from '../../src/data/tipuri';
+import { textBonFiscal, scrieBonFiscal } from '../../src/tickets/bonFiscal';
+import { bonBucatarie, bonTest } from '../../src/tickets/bonuri';
+import { trimiteLaImprimanta } from '../../src/tickets/imprimanta';
 
 let opreste: () => Promise<void>;
 let folder: string;

@@ -63,7 +63,7 @@ test('the number is checked first, then the supplier, both trimmed', async ({ pa
   await salveaza(page).click();
   await expect(mesaj(page)).toHaveText('Numărul NIR / facturii e obligatoriu.');
   await page.getByLabel('Nr. NIR / factură').fill('   ');
-  await page.getByLabel('Furnizor').fill('Metro');
+  await page.getByLabel('Furnizor').fill('Livada');
   await salveaza(page).click();
   await expect(mesaj(page)).toHaveText('Numărul NIR / facturii e obligatoriu.');
   await page.getByLabel('Nr. NIR / factură').fill('F-102');
@@ -77,7 +77,7 @@ test('rows left empty are skipped; a row lacking what it needs refuses the whole
   await ingrediente(gazda, ['Faina', 'kg', 5], ['Lapte', 'l', 0]);
   await deschideNir(page, gazda);
   await page.getByLabel('Nr. NIR / factură').fill('F-102');
-  await page.getByLabel('Furnizor').fill('Metro');
+  await page.getByLabel('Furnizor').fill('Livada');
   const cazuri: [string, string | null, string, string][] = [
     ['Adaugă cel puțin un rând.', null, ' ', ''],
     ['Adaugă cel puțin un rând.', null, '', '12,50'],
@@ -105,7 +105,7 @@ test('rows left empty are skipped; a row lacking what it needs refuses the whole
   await rand(page, 1, 'Lapte (l)', '1');
   await salveaza(page).click();
   await expect(mesaj(page)).toHaveText(SALVAT);
-  expect(await niruri(gazda)).toEqual([{ numar: 'F-102', furnizor: 'Metro' }]);
+  expect(await niruri(gazda)).toEqual([{ numar: 'F-102', furnizor: 'Livada' }]);
   expect(await liniiNir(gazda)).toEqual([
     { nume: 'Faina', cantitate: 2, pret_unitar_bani: 450 },
     { nume: 'Lapte', cantitate: 1, pret_unitar_bani: 0 },
@@ -118,7 +118,7 @@ test('a stored receipt: two rows of one ingredient add both, prices in bani, the
   await ingrediente(gazda, ['Faina', 'kg', 5], ['Lapte', 'l', -1]);
   await deschideNir(page, gazda);
   await page.getByLabel('Nr. NIR / factură').fill('  F-102 ');
-  await page.getByLabel('Furnizor').fill(' Metro Cash ');
+  await page.getByLabel('Furnizor').fill(' Livada Noua ');
   await rand(page, 0, 'Faina (kg)', '10', '');
   await rand(page, 1, null, '', '99');
   await rand(page, 2, 'Lapte (l)', '6,5', '12,5');
@@ -132,7 +132,7 @@ test('a stored receipt: two rows of one ingredient add both, prices in bani, the
   await expect(page.getByLabel('Cantitate')).toHaveValue('');
   await expect(page.getByLabel('Preț unitar (lei, opțional)')).toHaveValue('');
 
-  expect(await niruri(gazda)).toEqual([{ numar: 'F-102', furnizor: 'Metro Cash' }]);
+  expect(await niruri(gazda)).toEqual([{ numar: 'F-102', furnizor: 'Livada Noua' }]);
   expect(await liniiNir(gazda)).toEqual([
     { nume: 'Faina', cantitate: 10, pret_unitar_bani: 0 },
     { nume: 'Lapte', cantitate: 6.5, pret_unitar_bani: 1250 },
@@ -149,20 +149,20 @@ test('a stored receipt: two rows of one ingredient add both, prices in bani, the
   ]);
 
   // Leaving the tab drops the message and whatever was typed.
-  await page.getByLabel('Furnizor').fill('Selgros');
+  await page.getByLabel('Furnizor').fill('Moara Veche');
   await alegeTab(page, 'Stoc');
   await alegeTab(page, 'NIR');
   await expect(mesaj(page)).toHaveCount(0);
   await expect(page.getByLabel('Furnizor')).toHaveValue('');
 });
 
-// Receipt `numar` from Metro for 4 kg of flour (5 kg in stock), ready to store; its storing is
+// Receipt `numar` from Livada for 4 kg of flour (5 kg in stock), ready to store; its storing is
 // held until the test lets it go.
 async function nirTinut(page: Page, gazda: GazdaTest, numar: string) {
   await ingrediente(gazda, ['Faina', 'kg', 5]);
   await deschideNir(page, gazda);
   await page.getByLabel('Nr. NIR / factură').fill(numar);
-  await page.getByLabel('Furnizor').fill('Metro');
+  await page.getByLabel('Furnizor').fill('Livada');
   await rand(page, 0, 'Faina (kg)', '4');
   return tineComanda(page, 'plugin:sql|execute', 'INSERT INTO niruri');
 }
@@ -175,7 +175,7 @@ test('a double tap on "Salvează NIR" stores the receipt once', async ({ page, g
   tinut.elibereaza();
   await expect(mesaj(page)).toHaveText(SALVAT);
   await expect(page.getByLabel('Nr. NIR / factură')).toHaveValue('');
-  expect(await niruri(gazda)).toEqual([{ numar: '17', furnizor: 'Metro' }]);
+  expect(await niruri(gazda)).toEqual([{ numar: '17', furnizor: 'Livada' }]);
   expect(await stocuri(gazda)).toMatchObject([{ nume: 'Faina', stoc: 9 }]);
   expect(await miscari(gazda)).toHaveLength(1);
 });
@@ -189,7 +189,7 @@ test('a receipt still storing when another tab is chosen is stored; that tab sho
   await expect(page.locator('.admin-rand .rand-detaliu')).toHaveText('9.000 kg');
   await alegeTab(page, 'NIR');
   await expect(mesaj(page)).toHaveCount(0);
-  expect(await niruri(gazda)).toEqual([{ numar: '18', furnizor: 'Metro' }]);
+  expect(await niruri(gazda)).toEqual([{ numar: '18', furnizor: 'Livada' }]);
 });
 
 test('a receipt whose write fails after one that stored: its error shown, no success text, nothing stored, form kept', async ({
@@ -199,7 +199,7 @@ test('a receipt whose write fails after one that stored: its error shown, no suc
   await ingrediente(gazda, ['Faina', 'kg', 5], ['Lapte', 'l', 0]);
   await deschideNir(page, gazda);
   await page.getByLabel('Nr. NIR / factură').fill('F-1');
-  await page.getByLabel('Furnizor').fill('Metro');
+  await page.getByLabel('Furnizor').fill('Livada');
   await rand(page, 0, 'Faina (kg)', '4');
   await salveaza(page).click();
   await expect(mesaj(page)).toHaveText(SALVAT);
@@ -210,7 +210,7 @@ test('a receipt whose write fails after one that stored: its error shown, no suc
     "CREATE TRIGGER nir_oprit BEFORE INSERT ON miscari_stoc WHEN NEW.cantitate = 3 BEGIN SELECT RAISE(ABORT, 'disc plin'); END",
   );
   await page.getByLabel('Nr. NIR / factură').fill('F-2');
-  await page.getByLabel('Furnizor').fill('Selgros');
+  await page.getByLabel('Furnizor').fill('Moara Veche');
   await rand(page, 0, 'Faina (kg)', '2');
   await rand(page, 1, 'Lapte (l)', '3', '4,50');
   const raspuns = page.waitForResponse((r) => (r.request().postData() ?? '').includes('INSERT INTO niruri'));
@@ -218,7 +218,7 @@ test('a receipt whose write fails after one that stored: its error shown, no suc
   await raspuns;
   await expect(mesaj(page)).toHaveText('error returned from database: (code: 1811) disc plin');
   await expect(page.getByLabel('Nr. NIR / factură')).toHaveValue('F-2');
-  await expect(page.getByLabel('Furnizor')).toHaveValue('Selgros');
+  await expect(page.getByLabel('Furnizor')).toHaveValue('Moara Veche');
   await expect(randuri(page).nth(1).getByLabel('Cantitate')).toHaveValue('3');
   expect([await niruri(gazda), await liniiNir(gazda), await stocuri(gazda), await miscari(gazda)]).toEqual(inainte);
 
@@ -227,8 +227,8 @@ test('a receipt whose write fails after one that stored: its error shown, no suc
   await salveaza(page).click();
   await expect(mesaj(page)).toHaveText(SALVAT);
   expect(await niruri(gazda)).toEqual([
-    { numar: 'F-1', furnizor: 'Metro' },
-    { numar: 'F-2', furnizor: 'Selgros' },
+    { numar: 'F-1', furnizor: 'Livada' },
+    { numar: 'F-2', furnizor: 'Moara Veche' },
   ]);
 });
 
@@ -236,7 +236,7 @@ test('a quantity beyond a million, or a receipt that would take a stock past it,
   await ingrediente(gazda, ['Faina', 'kg', 999_000], ['Lapte', 'l', 0]);
   await deschideNir(page, gazda);
   await page.getByLabel('Nr. NIR / factură').fill('F-9');
-  await page.getByLabel('Furnizor').fill('Metro');
+  await page.getByLabel('Furnizor').fill('Livada');
   await rand(page, 0, 'Lapte (l)', '1');
   for (const faina of ['1e308', '1000001', '-1e308']) {
     await rand(page, 1, 'Faina (kg)', faina);
@@ -247,12 +247,12 @@ test('a quantity beyond a million, or a receipt that would take a stock past it,
   // Two rows of one ingredient, each within the bound, whose sum takes the stock as stored past it.
   await rand(page, 1, 'Faina (kg)', '600');
   await rand(page, 2, 'Faina (kg)', '600');
-  await page.getByLabel('Furnizor').fill('Metro SRL');
+  await page.getByLabel('Furnizor').fill('Livada SRL');
   const citite = page.waitForResponse((r) => (r.request().postData() ?? '').includes('json_each'));
   await salveaza(page).click();
   await citite;
   await expect(mesaj(page)).toHaveText(VERIFICA);
-  await expect(page.getByLabel('Furnizor')).toHaveValue('Metro SRL');
+  await expect(page.getByLabel('Furnizor')).toHaveValue('Livada SRL');
   expect(await niruri(gazda)).toEqual([]);
   expect(await miscari(gazda)).toEqual([]);
 

@@ -1,8 +1,8 @@
 // The stock deduction of a charge against quantities that overflow a double.
 import { expect, test } from 'vitest';
-import { listaProduseActive } from './catalog';
-import { adaugaProdus, comandaDeschisa, inchideComanda } from './comenzi';
-import { folosesteGazda } from './testeGazda';
+import { listaProduseActive } from '../../src/data/catalog';
+import { adaugaProdus, comandaDeschisa, inchideComanda } from '../../src/data/comenzi';
+import { folosesteGazda } from '../testeGazda';
 
 const t = folosesteGazda();
 
