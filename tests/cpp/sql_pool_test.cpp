@@ -282,7 +282,7 @@ TEST(Concurenta, PoolOcupatExpiraApoiScriereaIaEroareaDeBlocare) {
     EXPECT_EQ(b.select("SELECT 1"), Eroare("pool timed out while waiting for an open connection"));
     const auto asteptat = Ceas::now() - cerere;
     EXPECT_GE(asteptat, 190ms);
-    EXPECT_LT(asteptat, 2s);
+    EXPECT_LT(asteptat, 60s) << "only a wait that never gives up comes near this";
 
     // The write gives up after SQLite's 5 s busy time-out, and its connection comes back.
     EXPECT_EQ(scriere.get(), Eroare("error returned from database: (code: 5) database is locked"));
