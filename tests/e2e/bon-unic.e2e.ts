@@ -2,25 +2,13 @@
 // database another connection holds locked, two pages on one table, and a line write that fails
 // in a burst just before "Numerar".
 import { spawn } from 'node:child_process';
-import { mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import type { Page } from '@playwright/test';
 import { formatLei } from '../../page/src/format';
-import { test as baza, expect, deschidePagina } from './fixtures';
-import { adauga, comenzi, deschideMasa, linie, seteaza, stocata, tineComanda } from './pos';
+import { expect, deschidePagina } from './fixtures';
+import { adauga, comenzi, deschideMasa, linie, produs, seteaza, stocata, testCuFolder as test, tineComanda } from './pos';
 import type { GazdaTest } from './gazda';
-
-const test = baza.extend<{ folder: string }>({
-  folder: async ({}, use) => {
-    const dir = mkdtempSync(join(tmpdir(), 'meruva-bonuri-'));
-    await use(dir);
-    rmSync(dir, { recursive: true, force: true });
-  },
-});
-
-const produs = (page: Page, nume: string) =>
-  page.locator('.produs', { has: page.locator('.produs-nume', { hasText: new RegExp(`^${nume}$`) }) });
 
 async function plateste(page: Page, mod: 'Numerar' | 'Card') {
   await page.getByRole('button', { name: 'Încasează' }).click();

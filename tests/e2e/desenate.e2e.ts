@@ -1,16 +1,12 @@
-import { mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import type { Page } from '@playwright/test';
-import { test, expect, deschidePagina } from './fixtures';
+import { expect, deschidePagina } from './fixtures';
 import { bonBucatarie } from '../../page/src/tickets';
 import { formatLei } from '../../page/src/format';
-import { adauga, comenzi, deschideMasa, laOra, linie, liniiDb, seteaza, stocata, tineComanda } from './pos';
+import { adauga, comenzi, deschideMasa, laOra, linie, liniiDb, produs, seteaza, stocata, testCuFolder as test, tineComanda } from './pos';
 
 const ORA = new Date(2024, 4, 23, 14, 5);
-
-const produs = (page: Page, nume: string) =>
-  page.locator('.produs', { has: page.locator('.produs-nume', { hasText: new RegExp(`^${nume}$`) }) });
 
 // A product tapped while the line writes are held: its unit is on the bill before it is stored.
 async function tapNestocat(page: Page, categorie: string, nume: string, cantitate: string) {
@@ -57,30 +53,25 @@ test('a kitchen tap right after a product tap prints the unit once and marks it'
   expect(imprimanta.bonuri).toEqual([]);
 });
 
-test('a charge right after a tap charges the lines the screen shows', async ({ page, gazda }) => {
-  const folder = mkdtempSync(join(tmpdir(), 'meruva-bonuri-'));
-  try {
-    await seteaza(gazda, 'folder_bon_fiscal', folder);
-    await deschidePagina(page, gazda);
-    await deschideMasa(page, 'Masa 6');
-    await adauga(page, 'Pizza', 'Pizza Margherita');
-    await page.getByRole('button', { name: 'Încasează' }).click();
+test('a charge right after a tap charges the lines the screen shows', async ({ page, gazda, folder }) => {
+  await seteaza(gazda, 'folder_bon_fiscal', folder);
+  await deschidePagina(page, gazda);
+  await deschideMasa(page, 'Masa 6');
+  await adauga(page, 'Pizza', 'Pizza Margherita');
+  await page.getByRole('button', { name: 'Încasează' }).click();
 
-    const scriere = await tapNestocat(page, 'Pizza', 'Pizza Margherita', '2×');
-    const totalAratat = await page.locator('.nota-total span').last().innerText();
-    await page.getByRole('button', { name: 'Numerar' }).click();
-    scriere.elibereaza();
-    await expect(page.locator('.mese-ecran')).toBeVisible();
+  const scriere = await tapNestocat(page, 'Pizza', 'Pizza Margherita', '2×');
+  const totalAratat = await page.locator('.nota-total span').last().innerText();
+  await page.getByRole('button', { name: 'Numerar' }).click();
+  scriere.elibereaza();
+  await expect(page.locator('.mese-ecran')).toBeVisible();
 
-    const [{ status, total_bani }] = await comenzi(gazda);
-    expect(status).toBe('inchisa');
-    expect(formatLei(total_bani)).toBe(totalAratat);
-    const [fisier] = readdirSync(folder);
-    const bon = readFileSync(join(folder, fisier), 'utf8');
-    expect(bon).toContain(`articol=Pizza Margherita|2|${total_bani / 2}|11\ntotal=${total_bani}\n`);
-  } finally {
-    rmSync(folder, { recursive: true, force: true });
-  }
+  const [{ status, total_bani }] = await comenzi(gazda);
+  expect(status).toBe('inchisa');
+  expect(formatLei(total_bani)).toBe(totalAratat);
+  const [fisier] = readdirSync(folder);
+  const bon = readFileSync(join(folder, fisier), 'utf8');
+  expect(bon).toContain(`articol=Pizza Margherita|2|${total_bani / 2}|11\ntotal=${total_bani}\n`);
 });
 
 test('a write made to fail shows the unit, then takes it off with its error, and prints nothing', async ({ page, gazda, imprimanta }) => {

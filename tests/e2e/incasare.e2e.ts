@@ -1,19 +1,9 @@
-import { mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { readdirSync, readFileSync, rmSync } from 'node:fs';
 import { join } from 'node:path';
-import { test as baza, expect, deschidePagina, opresteGazda, pornesteGazda } from './fixtures';
-import { adauga, comenzi, deschideMasa, linie, seteaza, tineComanda } from './pos';
+import { expect, deschidePagina, opresteGazda, pornesteGazda } from './fixtures';
+import { adauga, comenzi, deschideMasa, linie, seteaza, testCuFolder as test, tineComanda } from './pos';
 import type { Page } from '@playwright/test';
 import type { GazdaTest } from './gazda';
-
-// A real, empty receipt folder per test.
-const test = baza.extend<{ folder: string }>({
-  folder: async ({}, use) => {
-    const dir = mkdtempSync(join(tmpdir(), 'meruva-bonuri-'));
-    await use(dir);
-    rmSync(dir, { recursive: true, force: true });
-  },
-});
 
 async function comandaMasa3(page: Page) {
   await deschideMasa(page, 'Masa 3');
@@ -43,6 +33,16 @@ const opresteInchiderea = (gazda: GazdaTest) =>
     "CREATE TRIGGER inchidere_oprita BEFORE UPDATE OF status ON comenzi WHEN NEW.status = 'inchisa' BEGIN SELECT RAISE(ABORT, 'inchidere oprita'); END",
   );
 const permiteInchiderea = (gazda: GazdaTest) => gazda.executa('DROP TRIGGER inchidere_oprita');
+
+// Two pizzas on Masa 2, with their recipe and a receipt folder, the payment modes shown.
+async function pizzeLaPlata(page: Page, gazda: GazdaTest, folder: string) {
+  await reteta(gazda);
+  await seteaza(gazda, 'folder_bon_fiscal', folder);
+  await deschidePagina(page, gazda);
+  await deschideMasa(page, 'Masa 2');
+  await adauga(page, 'Pizza', 'Pizza Margherita', 2);
+  await alegePlata(page);
+}
 
 const stoc = (gazda: GazdaTest) => gazda.sql<{ nume: string; stoc: number }>('SELECT nume, stoc FROM ingrediente ORDER BY id');
 const miscari = (gazda: GazdaTest) =>
@@ -123,12 +123,7 @@ test('a charge takes the ingredients of its recipes out of stock', async ({ page
 });
 
 test('a double tap on "Numerar" writes one receipt file and closes once', async ({ page, gazda, folder }) => {
-  await reteta(gazda);
-  await seteaza(gazda, 'folder_bon_fiscal', folder);
-  await deschidePagina(page, gazda);
-  await deschideMasa(page, 'Masa 2');
-  await adauga(page, 'Pizza', 'Pizza Margherita', 2);
-  await alegePlata(page);
+  await pizzeLaPlata(page, gazda, folder);
 
   // Both taps land before the screen is drawn again.
   await page.locator('.btn-plata', { hasText: 'Numerar' }).evaluate((b: HTMLButtonElement) => {
@@ -147,12 +142,7 @@ test('a double tap on "Numerar" writes one receipt file and closes once', async 
 });
 
 test('while a charge runs, the payment, product and minus buttons take no tap', async ({ page, gazda, folder }) => {
-  await reteta(gazda);
-  await seteaza(gazda, 'folder_bon_fiscal', folder);
-  await deschidePagina(page, gazda);
-  await deschideMasa(page, 'Masa 2');
-  await adauga(page, 'Pizza', 'Pizza Margherita', 2);
-  await alegePlata(page);
+  await pizzeLaPlata(page, gazda, folder);
 
   const scriere = await tineComanda(page, 'scrie_fisier');
   await page.getByRole('button', { name: 'Numerar' }).click();

@@ -1,7 +1,20 @@
 // Steps the order-screen tests share: opening a table once its order is known, adding units,
 // reading the orders back, and holding one host command until the test lets it go.
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 import { expect, type Page, type Request } from '@playwright/test';
+import { test } from './fixtures';
 import type { GazdaTest } from './gazda';
+
+// The fixtures, with a real, empty receipt folder for a test that asks for one.
+export const testCuFolder = test.extend<{ folder: string }>({
+  folder: async ({}, use) => {
+    const dir = mkdtempSync(join(tmpdir(), 'meruva-bonuri-'));
+    await use(dir);
+    rmSync(dir, { recursive: true, force: true });
+  },
+});
 
 export function comanda(request: Request): { cmd: string; args: Record<string, unknown> } {
   return JSON.parse(request.postData() ?? '{}');
@@ -21,6 +34,10 @@ export async function deschideMasa(page: Page, nume: string): Promise<void> {
   await linii;
 }
 
+export function produs(page: Page, nume: string) {
+  return page.locator('.produs', { has: page.locator('.produs-nume', { hasText: new RegExp(`^${nume}$`) }) });
+}
+
 export function linie(page: Page, produs: string) {
   return page.locator('.nota-linie', { has: page.locator('.linie-nume', { hasText: new RegExp(`^${produs}$`) }) });
 }
@@ -32,12 +49,12 @@ export async function stocata(page: Page): Promise<void> {
 
 // Adds units one tap at a time, each after the line shows the previous one; returns once they
 // are stored and read back.
-export async function adauga(page: Page, categorie: string, produs: string, bucati = 1): Promise<void> {
+export async function adauga(page: Page, categorie: string, numeProdus: string, bucati = 1): Promise<void> {
   await page.locator('.categorie', { hasText: new RegExp(`^${categorie}$`) }).click();
   for (let i = 0; i < bucati; i++) {
-    const inainte = (await linie(page, produs).count()) ? parseInt(await linie(page, produs).locator('.linie-cant').innerText()) : 0;
-    await page.locator('.produs', { has: page.locator('.produs-nume', { hasText: new RegExp(`^${produs}$`) }) }).click();
-    await expect(linie(page, produs).locator('.linie-cant')).toHaveText(`${inainte + 1}×`);
+    const inainte = (await linie(page, numeProdus).count()) ? parseInt(await linie(page, numeProdus).locator('.linie-cant').innerText()) : 0;
+    await produs(page, numeProdus).click();
+    await expect(linie(page, numeProdus).locator('.linie-cant')).toHaveText(`${inainte + 1}×`);
   }
   await stocata(page);
 }
