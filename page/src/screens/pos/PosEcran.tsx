@@ -157,12 +157,12 @@ export function PosEcran({ masa, mese, categorii, produse, onInapoi }: Props) {
   const adaugaInNota = (produs: Produs) => modificaLinii({ fel: 'adauga', produs });
   const scadeDinNota = (linie: LinieComanda) => modificaLinii({ fel: 'scade', linie });
 
-  async function tipareste(lucru: (id: number, c: CoadaLinii) => Promise<void>) {
+  async function tipareste(lucru: (c: CoadaLinii) => Promise<void>) {
     const c = coada.current;
     if (comandaId === null || c === null || !aplica(incepeTiparirea)) return;
     setMesaj(null);
     try {
-      await lucru(comandaId, c);
+      await lucru(c);
     } catch (e) {
       if (!esteRefuz(e)) setMesaj(textEroare(e));
     } finally {
@@ -170,20 +170,25 @@ export function PosEcran({ masa, mese, categorii, produse, onInapoi }: Props) {
     }
   }
 
+  // The address under the first of `chei` that holds one; without any, the screen says so.
+  async function adresaImprimanta(...chei: string[]): Promise<string | undefined> {
+    const setari = await citesteSetari();
+    const adresa = chei.map((k) => setari[k]).find(Boolean);
+    if (!adresa) setMesaj(FARA_IMPRIMANTA);
+    return adresa;
+  }
+
   // Nothing is printed from a drawn line: the tickets take the lines read back once the changes
   // tapped before them are stored, and a change that failed is on neither.
   function trimiteLaBucatarie() {
     if (neTrimise === 0) return;
-    void tipareste(async (_id, c) => {
+    void tipareste(async (c) => {
       // Only the units printed count as sent: anything added while the ticket prints waits
       // for the next one.
       const deTrimis = (await c.asteaptaTot()).filter((l) => l.cantitate > l.cantitate_trimisa);
       if (deTrimis.length === 0) return;
-      const adresa = (await citesteSetari())[CHEIE_IMPRIMANTA_BUCATARIE];
-      if (!adresa) {
-        setMesaj(FARA_IMPRIMANTA);
-        return;
-      }
+      const adresa = await adresaImprimanta(CHEIE_IMPRIMANTA_BUCATARIE);
+      if (!adresa) return;
       const articole = deTrimis.map((l) => ({ id: l.id, nume: l.nume_produs, cantitate: l.cantitate - l.cantitate_trimisa }));
       await trimiteLaImprimanta(adresa, bonBucatarie(masa.nume, masa.zona, articole));
       await marcheazaTrimise(articole.map(({ id, cantitate }) => ({ id, cantitate })));
@@ -193,16 +198,12 @@ export function PosEcran({ masa, mese, categorii, produse, onInapoi }: Props) {
 
   function tiparesteNota() {
     if (aratate.length === 0) return;
-    void tipareste(async (_id, c) => {
+    void tipareste(async (c) => {
       const deTiparit = await c.asteaptaTot();
       if (deTiparit.length === 0) return;
       const articole = deTiparit.map((l) => ({ nume: l.nume_produs, cantitate: l.cantitate, pret_unitar_bani: l.pret_unitar_bani }));
-      const setari = await citesteSetari();
-      const adresa = setari[CHEIE_IMPRIMANTA_NOTE] || setari[CHEIE_IMPRIMANTA_BUCATARIE];
-      if (!adresa) {
-        setMesaj(FARA_IMPRIMANTA);
-        return;
-      }
+      const adresa = await adresaImprimanta(CHEIE_IMPRIMANTA_NOTE, CHEIE_IMPRIMANTA_BUCATARIE);
+      if (!adresa) return;
       await trimiteLaImprimanta(adresa, notaDePlata(masa.nume, articole, totalLinii(deTiparit)));
     });
   }
