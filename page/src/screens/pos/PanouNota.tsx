@@ -43,12 +43,12 @@ function etichetaBucatarie(ocupat: boolean, neTrimise: number, areLinii: boolean
   return 'Trimite la bucătărie';
 }
 
-// The bill panel: the lines, the total, the message line and the order's actions.
 const PLATI: [ModPlata, string][] = [
   ['numerar', 'Numerar'],
   ['card', 'Card'],
 ];
 
+// The bill panel: the lines, the total, the message line and the order's actions.
 export function PanouNota(p: Props) {
   const areLinii = p.linii.length > 0;
   const liniaAtinsa = useRef<HTMLDivElement>(null);
