@@ -12,7 +12,7 @@ import { textEroare } from '../comune/textEroare';
 import type { CoadaScrieri } from '../comune/coadaScrieri';
 import { scrieCuMesaj } from '../comune/scriereCuMesaj';
 import { taie } from './conversii';
-import { MesajForm } from './MesajForm';
+import { MesajForm } from '../comune/MesajForm';
 import { SectiuneSetare } from './SectiuneSetare';
 
 // The three sections, top to bottom, each with the key of its field; saved in this order.
