@@ -24,14 +24,8 @@ export function ReteteTab({ scrieri }: { scrieri: CoadaScrieri }) {
   const [mesaj, setMesaj] = useState<string | null>(null);
 
   useEffect(() => {
-    void scrieri.gata().then(() => {
-      listaProduseActive()
-        .then(setProduse)
-        .catch(() => {});
-      listaIngrediente()
-        .then((toate) => setIngrediente(toate.filter((i) => i.activ === 1)))
-        .catch(() => {});
-    });
+    scrieri.dupaScrieri(async () => setProduse(await listaProduseActive()));
+    scrieri.dupaScrieri(async () => setIngrediente((await listaIngrediente()).filter((i) => i.activ === 1)));
   }, []);
 
   async function citesteReteta(produs: number) {
@@ -42,10 +36,7 @@ export function ReteteTab({ scrieri }: { scrieri: CoadaScrieri }) {
   function alegeProdus(produs: number | null) {
     setReteta({ produs, linii: null });
     if (produs === null) return;
-    void scrieri
-      .gata()
-      .then(() => citesteReteta(produs))
-      .catch(() => {});
+    scrieri.dupaScrieri(() => citesteReteta(produs));
   }
 
   function adaugaInReteta() {

@@ -37,10 +37,7 @@ export function StocTab({ scrieri }: { scrieri: CoadaScrieri }) {
   const reincarca = async () => setIngrediente(await listaIngrediente());
 
   useEffect(() => {
-    void scrieri
-      .gata()
-      .then(reincarca)
-      .catch(() => {});
+    scrieri.dupaScrieri(reincarca);
   }, []);
 
   function deschideIngredient(form: Omit<FormIngredient, 'nr'>) {
