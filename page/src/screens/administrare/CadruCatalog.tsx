@@ -18,7 +18,14 @@ interface Props<R extends RandActivabil, F extends object> {
 
 // The frame of a catalogue tab: the add button, the form while open (else the message line, where
 // a refusal or a failure without a form shows), the list of every row.
-export function CadruCatalog<R extends RandActivabil, F extends object>({ catalog: t, eticheta, titluri, campuri, randuri, rand }: Props<R, F>) {
+export function CadruCatalog<R extends RandActivabil, F extends object>({
+  catalog: t,
+  eticheta,
+  titluri,
+  campuri,
+  randuri,
+  rand,
+}: Props<R, F>) {
   const f = t.form;
   return (
     <div class="admin-tab">

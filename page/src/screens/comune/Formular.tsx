@@ -18,7 +18,16 @@ interface Props {
 }
 
 // A form of the back office: heading, message line, fields, its save button and "Renunță".
-export function Formular({ titlu, explicatie, mesaj = null, nr, salveaza = 'Salvează', onSalveaza, onRenunta, children }: Props) {
+export function Formular({
+  titlu,
+  explicatie,
+  mesaj = null,
+  nr,
+  salveaza = 'Salvează',
+  onSalveaza,
+  onRenunta,
+  children,
+}: Props) {
   const cadru = useRef<HTMLDivElement>(null);
   useEffect(() => {
     cadru.current?.querySelector('input')?.focus();

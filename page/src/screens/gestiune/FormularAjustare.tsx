@@ -29,7 +29,12 @@ export function FormularAjustare({ nr, ingredient, onAplica, onRenunta }: Props)
       onSalveaza={() => onAplica(cantitate)}
       onRenunta={onRenunta}
     >
-      <CampText eticheta={`Cantitate (${ingredient.um})`} inputMode="decimal" valoare={cantitate} onText={setCantitate} />
+      <CampText
+        eticheta={`Cantitate (${ingredient.um})`}
+        inputMode="decimal"
+        valoare={cantitate}
+        onText={setCantitate}
+      />
     </Formular>
   );
 }
