@@ -2,6 +2,7 @@ import { useEffect, useState } from 'preact/hooks';
 import { listaIngrediente, listaProduseActive, listaReteta, seteazaReteta } from '../../data';
 import type { Ingredient, LinieReteta, Produs } from '../../data';
 import { cantitateScurta, citesteCantitate } from '../../format';
+import { Camp } from '../comune/Camp';
 import { CampText } from '../comune/CampText';
 import { AlegeIngredient } from './AlegeIngredient';
 import type { CoadaScrieri } from '../comune/coadaScrieri';
@@ -70,8 +71,7 @@ export function ReteteTab({ scrieri }: { scrieri: CoadaScrieri }) {
         </p>
         {mesaj !== null && <p class="form-eroare">{mesaj}</p>}
         <div class="form-randuri">
-          <label>
-            Produs
+          <Camp eticheta="Produs">
             <select
               value={reteta.produs === null ? '' : String(reteta.produs)}
               onChange={(e) => alegeProdus(e.currentTarget.value === '' ? null : Number(e.currentTarget.value))}
@@ -83,7 +83,7 @@ export function ReteteTab({ scrieri }: { scrieri: CoadaScrieri }) {
                 </option>
               ))}
             </select>
-          </label>
+          </Camp>
         </div>
         {reteta.produs !== null && (
           <>
