@@ -85,4 +85,5 @@ export function useCatalog<R extends RandActivabil, F extends object>(c: ConfigC
   };
 }
 
+// The form, the message line and the actions a catalogue tab hands to its frame.
 export type Catalog<R extends RandActivabil, F extends object> = ReturnType<typeof useCatalog<R, F>>;
