@@ -30,15 +30,20 @@ export async function alegeTab(page: Page, eticheta: 'Produse' | 'Categorii' | '
   }
 }
 
+// The text as a pattern that matches it literally.
+const literal = (text: string) => text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
+
+// The whole text, nothing around it.
+export const exact = (text: string) => new RegExp(`^${literal(text)}$`);
+
+// The list row (of the stock screen's lists too) whose name is `nume`.
 export function rand(page: Page, nume: string) {
-  return page.locator('.admin-rand', { has: page.locator('.rand-nume', { hasText: new RegExp(`^${nume}$`) }) });
+  return page.locator('.admin-rand', { has: page.locator('.rand-nume', { hasText: exact(nume) }) });
 }
 
 // The control of the field whose label text starts with `eticheta`.
 export const camp = (page: Page, eticheta: string) =>
-  page
-    .locator('.admin-form label', { hasText: new RegExp('^' + eticheta.replace(/[.*+?^${}()|[\]\\]/g, '\\$&')) })
-    .locator('input, select');
+  page.locator('.admin-form label', { hasText: new RegExp('^' + literal(eticheta)) }).locator('input, select');
 
 export const mesaj = (page: Page) => page.locator('.form-eroare');
 

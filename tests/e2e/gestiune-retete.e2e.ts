@@ -2,7 +2,7 @@
 // the list always belonging to the product chosen last.
 import { test, expect } from './fixtures';
 import { alegeTab, deschideGestiune, idProdus, ingrediente, inregistreazaSql, rand } from './gestiune';
-import { comanda } from './pos';
+import { comanda, tineComanda } from './pos';
 import type { Page, Request } from '@playwright/test';
 import type { GazdaTest } from './gazda';
 
@@ -188,17 +188,12 @@ test('a second tap on "Adaugă în rețetă" while the first one stores does not
   await produs(page).selectOption({ label: 'Pizza Margherita' });
   await expect(page.getByText('Produsul nu are încă rețetă.')).toBeVisible();
   const trimise = inregistreazaSql(page);
-  let elibereaza!: () => void;
-  const poarta = new Promise<void>((r) => (elibereaza = r));
-  await page.route('**/invoke', async (route) => {
-    if (String(comanda(route.request()).args.query).includes('INSERT INTO retete')) await poarta;
-    await route.continue();
-  });
+  const tinut = await tineComanda(page, 'plugin:sql|execute', 'INSERT INTO retete');
   await ingredient(page).selectOption({ label: 'Faina (kg)' });
   await cantitate(page).fill('0,1');
   await adauga(page).click();
   await adauga(page).click();
-  elibereaza();
+  tinut.elibereaza();
   await expect(rand(page, 'Faina')).toBeVisible();
   await expect(cantitate(page)).toHaveValue('');
   expect(trimise.filter((q) => q.includes('INSERT INTO retete'))).toHaveLength(1);

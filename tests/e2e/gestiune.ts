@@ -2,10 +2,10 @@
 // set up in the database, and the stock and journal read back.
 import { expect, type Page } from '@playwright/test';
 import { deschidePagina } from './fixtures';
+import { exact } from './admin';
 import type { GazdaTest } from './gazda';
 
-// The whole text, nothing around it.
-export const exact = (text: string) => new RegExp(`^${text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&')}$`);
+export { exact, rand } from './admin';
 
 export async function deschideGestiune(page: Page, gazda: GazdaTest): Promise<void> {
   await deschidePagina(page, gazda);
@@ -16,10 +16,6 @@ export async function deschideGestiune(page: Page, gazda: GazdaTest): Promise<vo
 export async function alegeTab(page: Page, tab: string): Promise<void> {
   await page.locator('.admin-taburi button', { hasText: exact(tab) }).click();
   await expect(page.locator('.admin-taburi .tab-activ')).toHaveText(tab);
-}
-
-export function rand(page: Page, nume: string) {
-  return page.locator('.admin-rand', { has: page.locator('.rand-nume', { hasText: exact(nume) }) });
 }
 
 // Inserts ingredients as [nume, um, stoc, activ]; answers their ids by name.

@@ -6,8 +6,6 @@ import { Camp } from '../comune/Camp';
 import { CampText } from '../comune/CampText';
 import type { CoadaScrieri } from '../comune/coadaScrieri';
 import { citestePozitie, POZITIE_INVALIDA, taie } from './conversii';
-import { FormularCatalog } from './FormularCatalog';
-import { RandCatalog } from './RandCatalog';
 import { useCatalog } from './useCatalog';
 
 export interface FormCategorie {
@@ -37,37 +35,28 @@ export function CategoriiTab({ coada }: { coada: CoadaScrieri }) {
     activeaza: activeazaCategorie,
   });
 
-  const f = t.form;
   return (
     <CadruCatalog
+      catalog={t}
       eticheta="+ Adaugă categorie"
-      onAdauga={t.adauga}
-      mesaj={t.mesaj}
-      formular={
-        f && (
-          <FormularCatalog
-            titlu={f.id === undefined ? 'Categorie nouă' : 'Editează categorie'}
-            mesaj={t.mesaj}
-            nr={t.nrForm}
-            onSalveaza={t.salveazaFormular}
-            onRenunta={t.renunta}
-          >
-            <CampText eticheta="Denumire" valoare={f.nume} onText={(v) => t.schimba('nume', v)} />
-            <Camp eticheta="Culoare">
-              <input type="color" value={f.culoare} onInput={(e) => t.schimba('culoare', e.currentTarget.value)} />
-            </Camp>
-            <CampText eticheta="Poziție" inputMode="numeric" valoare={f.pozitie} onText={(v) => t.schimba('pozitie', v)} />
-          </FormularCatalog>
-        )
-      }
-    >
-      {categorii.map((c) => (
-        <RandCatalog key={c.id} activ={c.activ} onEditeaza={() => t.editeaza(c)} onComuta={() => t.comutaActiv(c)}>
+      titluri={['Categorie nouă', 'Editează categorie']}
+      campuri={(f) => (
+        <>
+          <CampText eticheta="Denumire" valoare={f.nume} onText={(v) => t.schimba('nume', v)} />
+          <Camp eticheta="Culoare">
+            <input type="color" value={f.culoare} onInput={(e) => t.schimba('culoare', e.currentTarget.value)} />
+          </Camp>
+          <CampText eticheta="Poziție" inputMode="numeric" valoare={f.pozitie} onText={(v) => t.schimba('pozitie', v)} />
+        </>
+      )}
+      randuri={categorii}
+      rand={(c) => (
+        <>
           <span class="pastila-culoare" style={{ background: c.culoare }} />
           <span class="rand-nume">{c.nume}</span>
           <span class="rand-detaliu">poziția {c.pozitie}</span>
-        </RandCatalog>
-      ))}
-    </CadruCatalog>
+        </>
+      )}
+    />
   );
 }

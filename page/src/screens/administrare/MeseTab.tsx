@@ -5,8 +5,6 @@ import { CadruCatalog } from './CadruCatalog';
 import { CampText } from '../comune/CampText';
 import type { CoadaScrieri } from '../comune/coadaScrieri';
 import { citestePozitie, POZITIE_INVALIDA, taie } from './conversii';
-import { FormularCatalog } from './FormularCatalog';
-import { RandCatalog } from './RandCatalog';
 import { useCatalog } from './useCatalog';
 
 export interface FormMasa {
@@ -43,40 +41,31 @@ export function MeseTab({ coada }: { coada: CoadaScrieri }) {
     refuz: refuzDezactivare,
   });
 
-  const f = t.form;
   return (
     <CadruCatalog
+      catalog={t}
       eticheta="+ Adaugă masă"
-      onAdauga={t.adauga}
-      mesaj={t.mesaj}
-      formular={
-        f && (
-          <FormularCatalog
-            titlu={f.id === undefined ? 'Masă nouă' : 'Editează masă'}
-            mesaj={t.mesaj}
-            nr={t.nrForm}
-            onSalveaza={t.salveazaFormular}
-            onRenunta={t.renunta}
-          >
-            <CampText eticheta="Denumire" valoare={f.nume} onText={(v) => t.schimba('nume', v)} />
-            <CampText
-              eticheta="Zonă"
-              placeholder="Salon / Terasă / Bar"
-              valoare={f.zona}
-              onText={(v) => t.schimba('zona', v)}
-            />
-            <CampText eticheta="Poziție" inputMode="numeric" valoare={f.pozitie} onText={(v) => t.schimba('pozitie', v)} />
-          </FormularCatalog>
-        )
-      }
-    >
-      {mese.map((m) => (
-        <RandCatalog key={m.id} activ={m.activ} onEditeaza={() => t.editeaza(m)} onComuta={() => t.comutaActiv(m)}>
+      titluri={['Masă nouă', 'Editează masă']}
+      campuri={(f) => (
+        <>
+          <CampText eticheta="Denumire" valoare={f.nume} onText={(v) => t.schimba('nume', v)} />
+          <CampText
+            eticheta="Zonă"
+            placeholder="Salon / Terasă / Bar"
+            valoare={f.zona}
+            onText={(v) => t.schimba('zona', v)}
+          />
+          <CampText eticheta="Poziție" inputMode="numeric" valoare={f.pozitie} onText={(v) => t.schimba('pozitie', v)} />
+        </>
+      )}
+      randuri={mese}
+      rand={(m) => (
+        <>
           <span class="rand-nume">{m.nume}</span>
           <span class="rand-detaliu">{m.zona}</span>
           {m.comanda_deschisa_id !== null && <span class="rand-detaliu">comandă deschisă</span>}
-        </RandCatalog>
-      ))}
-    </CadruCatalog>
+        </>
+      )}
+    />
   );
 }

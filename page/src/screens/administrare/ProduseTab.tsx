@@ -7,8 +7,6 @@ import { Camp } from '../comune/Camp';
 import { CampText } from '../comune/CampText';
 import type { CoadaScrieri } from '../comune/coadaScrieri';
 import { citestePozitie, POZITIE_INVALIDA, taie } from './conversii';
-import { FormularCatalog } from './FormularCatalog';
-import { RandCatalog } from './RandCatalog';
 import { useCatalog } from './useCatalog';
 
 export interface FormProdus {
@@ -66,26 +64,19 @@ export function ProduseTab({ coada }: { coada: CoadaScrieri }) {
     activeaza: activeazaProdus,
   });
 
-  const f = t.form;
   const active = categorii.filter((c) => c.activ === 1);
-  // An edited product keeps its category even when that one is no longer offered.
-  const aleasaInactiva =
-    f && f.categorie_id !== '' ? categorii.find((c) => c.id === f.categorie_id && c.activ !== 1) : undefined;
 
   return (
     <CadruCatalog
+      catalog={t}
       eticheta="+ Adaugă produs"
-      onAdauga={t.adauga}
-      mesaj={t.mesaj}
-      formular={
-        f && (
-          <FormularCatalog
-            titlu={f.id === undefined ? 'Produs nou' : 'Editează produs'}
-            mesaj={t.mesaj}
-            nr={t.nrForm}
-            onSalveaza={t.salveazaFormular}
-            onRenunta={t.renunta}
-          >
+      titluri={['Produs nou', 'Editează produs']}
+      campuri={(f) => {
+        // An edited product keeps its category even when that one is no longer offered.
+        const aleasaInactiva =
+          f.categorie_id === '' ? undefined : categorii.find((c) => c.id === f.categorie_id && c.activ !== 1);
+        return (
+          <>
             <CampText eticheta="Denumire" valoare={f.nume} onText={(v) => t.schimba('nume', v)} />
             <Camp eticheta="Categorie">
               <select
@@ -117,18 +108,18 @@ export function ProduseTab({ coada }: { coada: CoadaScrieri }) {
               </select>
             </Camp>
             <CampText eticheta="Poziție" inputMode="numeric" valoare={f.pozitie} onText={(v) => t.schimba('pozitie', v)} />
-          </FormularCatalog>
-        )
-      }
-    >
-      {produse.map((p) => (
-        <RandCatalog key={p.id} activ={p.activ} onEditeaza={() => t.editeaza(p)} onComuta={() => t.comutaActiv(p)}>
+          </>
+        );
+      }}
+      randuri={produse}
+      rand={(p) => (
+        <>
           <span class="rand-nume">{p.nume}</span>
           <span class="rand-detaliu">{categorii.find((c) => c.id === p.categorie_id)?.nume ?? '?'}</span>
           <span class="rand-detaliu">TVA {p.cota_tva}%</span>
           <span class="rand-suma">{formatLei(p.pret_bani)}</span>
-        </RandCatalog>
-      ))}
-    </CadruCatalog>
+        </>
+      )}
+    />
   );
 }

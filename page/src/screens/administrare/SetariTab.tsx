@@ -8,11 +8,10 @@ import {
 } from '../../data';
 import { bonTest, trimiteLaImprimanta } from '../../tickets';
 import { dupaDesenare } from '../comune/dupaDesenare';
-import { textEroare } from '../comune/textEroare';
 import type { CoadaScrieri } from '../comune/coadaScrieri';
-import { scrieCuMesaj } from '../comune/scriereCuMesaj';
+import { scrieCuMesaj, trimiteCuMesaj } from '../comune/scriereCuMesaj';
 import { taie } from './conversii';
-import { MesajForm } from './MesajForm';
+import { MesajForm } from '../comune/MesajForm';
 import { SectiuneSetare } from './SectiuneSetare';
 
 // The three sections, top to bottom, each with the key of its field; saved in this order.
@@ -74,16 +73,11 @@ export function SetariTab({ coada }: { coada: CoadaScrieri }) {
       setMesaj('Completează adresa imprimantei întâi.');
       return;
     }
-    coada.singur(BON_TEST, async () => {
-      setMesaj(null);
+    trimiteCuMesaj(coada, BON_TEST, setMesaj, async () => {
       // The window stops drawing while the printer is called: show "Se tipărește…" first.
       await dupaDesenare();
-      try {
-        await trimiteLaImprimanta(adresa, bonTest());
-        setMesaj('Bonul de test a fost trimis — verifică imprimanta.');
-      } catch (e) {
-        setMesaj(textEroare(e));
-      }
+      await trimiteLaImprimanta(adresa, bonTest());
+      setMesaj('Bonul de test a fost trimis — verifică imprimanta.');
     });
   }
 

@@ -5,12 +5,12 @@ import { scrieCuMesaj } from '../comune/scriereCuMesaj';
 // A form record: the values as typed, and the id of the row it edits (none for a new row).
 export type Formular<F> = F & { id?: number };
 
-interface RandCatalog {
+export interface RandActivabil {
   id: number;
   activ: number;
 }
 
-export interface ConfigCatalog<R extends RandCatalog, F> {
+export interface ConfigCatalog<R extends RandActivabil, F> {
   // The tab's own name, for the keys of its writes in the screen's queue.
   tab: string;
   coada: CoadaScrieri;
@@ -36,7 +36,7 @@ interface Stare<F> {
 }
 
 // What the three catalogue tabs share: the form, the message line, saving and (de)activation.
-export function useCatalog<R extends RandCatalog, F extends object>(c: ConfigCatalog<R, F>) {
+export function useCatalog<R extends RandActivabil, F extends object>(c: ConfigCatalog<R, F>) {
   const [stare, setStare] = useState<Stare<F>>({ form: null, mesaj: null });
 
   useEffect(() => {
@@ -84,3 +84,6 @@ export function useCatalog<R extends RandCatalog, F extends object>(c: ConfigCat
     comutaActiv,
   };
 }
+
+// The form, the message line and the actions a catalogue tab hands to its frame.
+export type Catalog<R extends RandActivabil, F extends object> = ReturnType<typeof useCatalog<R, F>>;

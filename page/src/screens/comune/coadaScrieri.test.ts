@@ -106,6 +106,27 @@ describe('the writes of a screen', () => {
     expect(schimbari).toBe(4);
   });
 
+  test('a read after the writes waits for those queued before it, and holds up neither later jobs nor other reads', async () => {
+    const jurnal: string[] = [];
+    const s = new CoadaScrieri();
+    const a = tinuta(jurnal, 'a');
+    const r1 = tinuta(jurnal, 'r1');
+    const r2 = tinuta(jurnal, 'r2');
+    s.inOrdine('a', a.lucru);
+    s.dupaScrieri(r1.lucru);
+    s.dupaScrieri(r2.lucru);
+    s.inOrdine('b', async () => void jurnal.push('b'));
+    await golesteMicrotaskuri();
+    expect(jurnal).toEqual(['a pornit']);
+    a.elibereaza();
+    await golesteMicrotaskuri();
+    expect(jurnal).toEqual(['a pornit', 'a gata', 'r1 pornit', 'r2 pornit', 'b']);
+    r1.esueaza();
+    r2.elibereaza();
+    await golesteMicrotaskuri();
+    expect(jurnal.at(-1)).toBe('r2 gata');
+  });
+
   test('a write counts as on its way from its tap to its end, failed or not; a read without a key never', async () => {
     const jurnal: string[] = [];
     const s = new CoadaScrieri();

@@ -33,6 +33,12 @@ export class CoadaScrieri {
     return true;
   }
 
+  // Starts `lucru`, a read, once every job queued so far has ended, outside the queue: it holds
+  // up neither the jobs queued after it nor other reads. A failed read shows nothing.
+  dupaScrieri(lucru: () => Promise<unknown>): void {
+    void this.lant.then(lucru).catch(() => {});
+  }
+
   ocupat(cheie: string): boolean {
     return this.ocupate.has(cheie);
   }

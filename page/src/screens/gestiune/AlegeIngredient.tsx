@@ -1,4 +1,5 @@
 import type { Ingredient } from '../../data';
+import { Camp } from '../comune/Camp';
 
 // The field "Ingredient": "alege…" for none, then each ingredient offered, with its unit.
 export function AlegeIngredient({
@@ -11,8 +12,7 @@ export function AlegeIngredient({
   onAlege: (id: number | null) => void;
 }) {
   return (
-    <label>
-      Ingredient
+    <Camp eticheta="Ingredient">
       <select
         value={ales === null ? '' : String(ales)}
         onChange={(e) => onAlege(e.currentTarget.value === '' ? null : Number(e.currentTarget.value))}
@@ -24,6 +24,6 @@ export function AlegeIngredient({
           </option>
         ))}
       </select>
-    </label>
+    </Camp>
   );
 }

@@ -1,8 +1,12 @@
-import { useEffect, useRef, useState } from 'preact/hooks';
+import { useState } from 'preact/hooks';
+import { Camp } from '../comune/Camp';
+import { CampText } from '../comune/CampText';
+import { Formular } from '../comune/Formular';
 
 const UNITATI = ['kg', 'l', 'buc'];
 
 interface Props {
+  nr: number;
   nou: boolean;
   nume: string;
   um: string;
@@ -14,35 +18,23 @@ interface Props {
 export function FormularIngredient(p: Props) {
   const [nume, setNume] = useState(p.nume);
   const [um, setUm] = useState(p.um);
-  const camp = useRef<HTMLInputElement>(null);
-  useEffect(() => camp.current?.focus(), []);
   return (
-    <div class="admin-form">
-      <h3>{p.nou ? 'Ingredient nou' : 'Editează ingredient'}</h3>
-      <div class="form-randuri">
-        <label>
-          Denumire
-          <input ref={camp} type="text" value={nume} onInput={(e) => setNume(e.currentTarget.value)} />
-        </label>
-        <label>
-          Unitate de măsură
-          <select value={um} onChange={(e) => setUm(e.currentTarget.value)}>
-            {UNITATI.map((u) => (
-              <option key={u} value={u}>
-                {u}
-              </option>
-            ))}
-          </select>
-        </label>
-      </div>
-      <div class="form-butoane">
-        <button class="btn-salveaza" onClick={() => p.onSalveaza(nume, um)}>
-          Salvează
-        </button>
-        <button class="btn-renunta" onClick={p.onRenunta}>
-          Renunță
-        </button>
-      </div>
-    </div>
+    <Formular
+      titlu={p.nou ? 'Ingredient nou' : 'Editează ingredient'}
+      nr={p.nr}
+      onSalveaza={() => p.onSalveaza(nume, um)}
+      onRenunta={p.onRenunta}
+    >
+      <CampText eticheta="Denumire" valoare={nume} onText={setNume} />
+      <Camp eticheta="Unitate de măsură">
+        <select value={um} onChange={(e) => setUm(e.currentTarget.value)}>
+          {UNITATI.map((u) => (
+            <option key={u} value={u}>
+              {u}
+            </option>
+          ))}
+        </select>
+      </Camp>
+    </Formular>
   );
 }

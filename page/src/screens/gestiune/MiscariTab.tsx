@@ -11,11 +11,7 @@ export function MiscariTab({ scrieri }: { scrieri: CoadaScrieri }) {
   const [miscari, setMiscari] = useState<MiscareStoc[]>([]);
 
   useEffect(() => {
-    void scrieri
-      .gata()
-      .then(() => listaMiscari())
-      .then(setMiscari)
-      .catch(() => {});
+    scrieri.dupaScrieri(async () => setMiscari(await listaMiscari()));
   }, []);
 
   return (

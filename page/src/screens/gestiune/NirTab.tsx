@@ -19,11 +19,7 @@ export function NirTab({ scrieri }: { scrieri: CoadaScrieri }) {
   const [mesaj, setMesaj] = useState<string | null>(null);
 
   useEffect(() => {
-    void scrieri
-      .gata()
-      .then(() => listaIngrediente())
-      .then((toate) => setIngrediente(toate.filter((i) => i.activ === 1)))
-      .catch(() => {});
+    scrieri.dupaScrieri(async () => setIngrediente((await listaIngrediente()).filter((i) => i.activ === 1)));
   }, []);
 
   function schimbaRand(index: number, schimbare: Partial<RandNir>) {

@@ -2,6 +2,7 @@ import { useEffect, useState } from 'preact/hooks';
 import { listaIngrediente, listaProduseActive, listaReteta, seteazaReteta } from '../../data';
 import type { Ingredient, LinieReteta, Produs } from '../../data';
 import { cantitateScurta, citesteCantitate } from '../../format';
+import { Camp } from '../comune/Camp';
 import { CampText } from '../comune/CampText';
 import { AlegeIngredient } from './AlegeIngredient';
 import type { CoadaScrieri } from '../comune/coadaScrieri';
@@ -24,14 +25,8 @@ export function ReteteTab({ scrieri }: { scrieri: CoadaScrieri }) {
   const [mesaj, setMesaj] = useState<string | null>(null);
 
   useEffect(() => {
-    void scrieri.gata().then(() => {
-      listaProduseActive()
-        .then(setProduse)
-        .catch(() => {});
-      listaIngrediente()
-        .then((toate) => setIngrediente(toate.filter((i) => i.activ === 1)))
-        .catch(() => {});
-    });
+    scrieri.dupaScrieri(async () => setProduse(await listaProduseActive()));
+    scrieri.dupaScrieri(async () => setIngrediente((await listaIngrediente()).filter((i) => i.activ === 1)));
   }, []);
 
   async function citesteReteta(produs: number) {
@@ -42,10 +37,7 @@ export function ReteteTab({ scrieri }: { scrieri: CoadaScrieri }) {
   function alegeProdus(produs: number | null) {
     setReteta({ produs, linii: null });
     if (produs === null) return;
-    void scrieri
-      .gata()
-      .then(() => citesteReteta(produs))
-      .catch(() => {});
+    scrieri.dupaScrieri(() => citesteReteta(produs));
   }
 
   function adaugaInReteta() {
@@ -79,8 +71,7 @@ export function ReteteTab({ scrieri }: { scrieri: CoadaScrieri }) {
         </p>
         {mesaj !== null && <p class="form-eroare">{mesaj}</p>}
         <div class="form-randuri">
-          <label>
-            Produs
+          <Camp eticheta="Produs">
             <select
               value={reteta.produs === null ? '' : String(reteta.produs)}
               onChange={(e) => alegeProdus(e.currentTarget.value === '' ? null : Number(e.currentTarget.value))}
@@ -92,7 +83,7 @@ export function ReteteTab({ scrieri }: { scrieri: CoadaScrieri }) {
                 </option>
               ))}
             </select>
-          </label>
+          </Camp>
         </div>
         {reteta.produs !== null && (
           <>

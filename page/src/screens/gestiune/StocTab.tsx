@@ -4,6 +4,7 @@ import type { Ingredient } from '../../data';
 import { cantitateTreiZecimale, citesteCantitate } from '../../format';
 import { FormularAjustare } from './FormularAjustare';
 import { FormularIngredient } from './FormularIngredient';
+import { RandCatalog } from '../comune/RandCatalog';
 import type { CoadaScrieri } from '../comune/coadaScrieri';
 import { scrieCuMesaj } from '../comune/scriereCuMesaj';
 
@@ -36,10 +37,7 @@ export function StocTab({ scrieri }: { scrieri: CoadaScrieri }) {
   const reincarca = async () => setIngrediente(await listaIngrediente());
 
   useEffect(() => {
-    void scrieri
-      .gata()
-      .then(reincarca)
-      .catch(() => {});
+    scrieri.dupaScrieri(reincarca);
   }, []);
 
   function deschideIngredient(form: Omit<FormIngredient, 'nr'>) {
@@ -95,6 +93,7 @@ export function StocTab({ scrieri }: { scrieri: CoadaScrieri }) {
       {formIngredient && (
         <FormularIngredient
           key={formIngredient.nr}
+          nr={formIngredient.nr}
           nou={formIngredient.id === undefined}
           nume={formIngredient.nume}
           um={formIngredient.um}
@@ -105,6 +104,7 @@ export function StocTab({ scrieri }: { scrieri: CoadaScrieri }) {
       {formAjustare && (
         <FormularAjustare
           key={formAjustare.nr}
+          nr={formAjustare.nr}
           ingredient={formAjustare.ingredient}
           onAplica={(text) => aplicaAjustare(formAjustare, text)}
           onRenunta={() => setFormAjustare(null)}
@@ -112,7 +112,12 @@ export function StocTab({ scrieri }: { scrieri: CoadaScrieri }) {
       )}
       <div class="admin-lista">
         {ingrediente.map((ing) => (
-          <div key={ing.id} class={ing.activ === 0 ? 'admin-rand rand-inactiv' : 'admin-rand'}>
+          <RandCatalog
+            key={ing.id}
+            activ={ing.activ}
+            onEditeaza={() => deschideIngredient({ id: ing.id, nume: ing.nume, um: ing.um })}
+            onComuta={() => comutaActiv(ing)}
+          >
             <span class="rand-nume">{ing.nume}</span>
             <span class={ing.stoc !== null && ing.stoc < 0 ? 'rand-detaliu stoc-negativ' : 'rand-detaliu'}>
               {cantitateTreiZecimale(ing.stoc)} {ing.um}
@@ -120,13 +125,7 @@ export function StocTab({ scrieri }: { scrieri: CoadaScrieri }) {
             <button class="btn-mic" onClick={() => deschideAjustare(ing)}>
               Ajustează
             </button>
-            <button class="btn-mic" onClick={() => deschideIngredient({ id: ing.id, nume: ing.nume, um: ing.um })}>
-              Editează
-            </button>
-            <button class="btn-mic btn-mic-secundar" onClick={() => comutaActiv(ing)}>
-              {ing.activ === 1 ? 'Dezactivează' : 'Activează'}
-            </button>
-          </div>
+          </RandCatalog>
         ))}
       </div>
     </div>

@@ -3,6 +3,7 @@ import { sumarVanzari, vanzariPeProdus } from '../../data';
 import type { SumarVanzari, VanzareProdus } from '../../data';
 import { dataAzi } from '../../format';
 import { BaraInapoi } from '../comune/BaraInapoi';
+import { Camp } from '../comune/Camp';
 import { CarduriRaport } from './CarduriRaport';
 import { ListaVanzari } from './ListaVanzari';
 import { textEroare } from '../comune/textEroare';
@@ -45,14 +46,12 @@ export function RapoarteEcran({ onInapoi }: { onInapoi: () => void }) {
     <div class="admin-ecran">
       <BaraInapoi titlu="Rapoarte" onInapoi={onInapoi}>
         <div class="rapoarte-interval">
-          <label>
-            De la
+          <Camp eticheta="De la">
             <input type="date" value={dela} onInput={(e) => setDela(e.currentTarget.value)} />
-          </label>
-          <label>
-            Până la
+          </Camp>
+          <Camp eticheta="Până la">
             <input type="date" value={panaLa} onInput={(e) => setPanaLa(e.currentTarget.value)} />
-          </label>
+          </Camp>
         </div>
       </BaraInapoi>
       <div class="admin-continut">

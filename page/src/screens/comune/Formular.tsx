@@ -4,16 +4,30 @@ import { MesajForm } from './MesajForm';
 
 interface Props {
   titlu: string;
-  mesaj: string | null;
+  // The line under the heading, where a form says what it does.
+  explicatie?: ComponentChildren;
+  // The form's own message line; a form whose tab shows the message elsewhere has none.
+  mesaj?: string | null;
   // Changes each time a form is opened: its first field then takes the focus.
   nr: number;
+  // The save button's text.
+  salveaza?: string;
   onSalveaza: () => void;
   onRenunta: () => void;
   children: ComponentChildren;
 }
 
-// A catalogue tab's form: heading, message line, fields, "Salvează" and "Renunță".
-export function FormularCatalog({ titlu, mesaj, nr, onSalveaza, onRenunta, children }: Props) {
+// A form of the back office: heading, message line, fields, its save button and "Renunță".
+export function Formular({
+  titlu,
+  explicatie,
+  mesaj = null,
+  nr,
+  salveaza = 'Salvează',
+  onSalveaza,
+  onRenunta,
+  children,
+}: Props) {
   const cadru = useRef<HTMLDivElement>(null);
   useEffect(() => {
     cadru.current?.querySelector('input')?.focus();
@@ -21,11 +35,12 @@ export function FormularCatalog({ titlu, mesaj, nr, onSalveaza, onRenunta, child
   return (
     <div class="admin-form" ref={cadru}>
       <h3>{titlu}</h3>
+      {explicatie !== undefined && <p class="setari-explicatie">{explicatie}</p>}
       <MesajForm mesaj={mesaj} />
       <div class="form-randuri">{children}</div>
       <div class="form-butoane">
         <button class="btn-salveaza" onClick={onSalveaza}>
-          Salvează
+          {salveaza}
         </button>
         <button class="btn-renunta" onClick={onRenunta}>
           Renunță
