@@ -88,10 +88,10 @@ std::expected<void, std::string> scrie_fisier_intreg(std::string_view folder, st
     std::string temporar;
     int fd = -1;
     for (int incercari = 0; fd < 0 && incercari < 100; ++incercari) {
-        if (::mkdir(sub.c_str(), 0777) != 0 && errno != EEXIST) {
-            return std::unexpected(text_eroare_sistem(errno));
-        }
-        if (incercari == 0) sterge_ramasite(sub);
+        const bool facut = ::mkdir(sub.c_str(), 0777) == 0;
+        if (!facut && errno != EEXIST) return std::unexpected(text_eroare_sistem(errno));
+        // Only a subfolder that outlived its writes can hold what a killed writer left.
+        if (!facut && incercari == 0) sterge_ramasite(sub);
         temporar = uneste_cale(
             sub, std::to_string(::getpid()) + "-" + std::to_string(numar_temporar++) + ".tmp");
         fd = deschide(temporar, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
