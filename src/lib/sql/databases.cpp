@@ -1,7 +1,6 @@
 #include "sql/databases.hpp"
 
 #include <shared_mutex>
-#include <system_error>
 #include <utility>
 
 #include "sql/migration_runner.hpp"
@@ -15,12 +14,11 @@ namespace {
 
 // The file created when missing, and put in WAL mode when it is not in it yet: a first load killed
 // between creating the file and switching it leaves a file that the next load switches. A file
-// that cannot be switched now (another process holds it) still opens, in its own mode.
+// that cannot be switched now (another process holds it) still opens, in its own mode. On a file
+// already in WAL mode the switch only reads.
 std::expected<void, std::string> pregateste_fisierul(const std::filesystem::path& fisier) {
     auto c = Conexiune::deschide(fisier, true);
     if (!c) return std::unexpected(c.error());
-    auto mod = ruleaza_select(*c, "PRAGMA journal_mode", {});
-    if (mod && mod->size() == 1 && mod->front().as_object().at("journal_mode") == "wal") return {};
     (void)c->executa_tot("PRAGMA journal_mode = WAL");
     return {};
 }
