@@ -153,22 +153,20 @@ int main(int argc, char** argv) {
                 });
         },
         std::string(script_opener()));
+    // The real SQL layer, on the user's data folder, as the program has it.
+    auto plugin_sql = [](const Context& c) {
+        return std::make_shared<PluginSql>(
+            [id = c.identificator] { return folder_date_aplicatie(id); },
+            std::map<std::string, std::vector<Migrare>>{{std::string(URL_BAZA_DATE), migrari()}});
+    };
     std::shared_ptr<Cronometrat> sql, app;
     if (bloc) {
-        constructor.plugin("sql", [](const Context& c) {
-            return std::make_shared<PluginSql>(
-                [id = c.identificator] { return folder_date_aplicatie(id); },
-                std::map<std::string, std::vector<Migrare>>{
-                    {std::string(URL_BAZA_DATE), migrari()}});
-        });
+        constructor.plugin("sql", plugin_sql);
     } else if (banc) {
         app = std::make_shared<Cronometrat>(ecou);
         constructor.plugin("app", [app](const Context&) { return app; });
-        constructor.plugin("sql", [&sql](const Context& c) {
-            sql = std::make_shared<Cronometrat>(std::make_shared<PluginSql>(
-                [id = c.identificator] { return folder_date_aplicatie(id); },
-                std::map<std::string, std::vector<Migrare>>{
-                    {std::string(URL_BAZA_DATE), migrari()}}));
+        constructor.plugin("sql", [&sql, plugin_sql](const Context& c) {
+            sql = std::make_shared<Cronometrat>(plugin_sql(c));
             return sql;
         });
     } else {
