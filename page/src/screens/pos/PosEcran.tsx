@@ -48,8 +48,8 @@ const FARA_IMPRIMANTA = 'Imprimanta nu e configurată. Mergi la Administrare →
 const BON_POATE_TRIMIS = 'Bonul fiscal al comenzii poate fi deja trimis. Încasează ca să o închizi.';
 const NOTA_SCHIMBATA = 'Nota s-a schimbat între timp. Verific-o și încasează din nou.';
 
-function nuMaiEDeschisa(masa: Masa, status: StareComanda['status'] | null): string {
-  if (status === 'inchisa') return `Comanda de la ${masa.nume} a fost deja încasată.`;
+function nuMaiEDeschisa(masa: Masa, status: StareComanda['status'] | null, mod: ModPlata | null = null): string {
+  if (status === 'inchisa') return `Comanda de la ${masa.nume} a fost deja încasată${mod === null ? '' : ` (${mod})`}.`;
   if (status === 'anulata') return `Comanda de la ${masa.nume} a fost anulată.`;
   return `Comanda de la ${masa.nume} nu mai e deschisă.`;
 }
@@ -98,7 +98,7 @@ export function PosEcran({ masa, mese, categorii, produse, onInapoi }: Props) {
       return;
     }
     if (!acum().deschis) return;
-    if (stare?.status !== 'deschisa') inchideEcranul(nuMaiEDeschisa(masa, stare?.status ?? null));
+    if (stare?.status !== 'deschisa') inchideEcranul(nuMaiEDeschisa(masa, stare?.status ?? null, stare?.mod_incasat ?? null));
     else if (stare.mod_plata !== null) bonInregistrat(stare.mod_plata);
   }
 
@@ -235,10 +235,11 @@ export function PosEcran({ masa, mese, categorii, produse, onInapoi }: Props) {
           inchideEcranul();
           return;
         case 'nedeschisa':
-          inchideEcranul(nuMaiEDeschisa(masa, r.status));
+          inchideEcranul(nuMaiEDeschisa(masa, r.status, r.mod));
           return;
         case 'inregistrata':
           bonInregistrat(r.mod);
+          setMesaj(`Alt ecran a început încasarea comenzii (${r.mod}); bonul fiscal poate fi deja trimis. Încasează ca să o închizi.`);
           void c.asteaptaTot().catch(() => {});
           return;
         case 'schimbata':
@@ -246,17 +247,23 @@ export function PosEcran({ masa, mese, categorii, produse, onInapoi }: Props) {
           setPlataAfisata(false);
           void c.asteaptaTot().catch(() => {});
           return;
+        case 'eroareBaza':
+          if (r.mod !== null) aplica(bonEmis(r.mod));
+          setMesaj(r.text);
+          setPlataAfisata(false);
+          return;
         case 'eroareBon':
           if (r.mod !== null) aplica(bonEmis(r.mod));
           setMesaj('Bon fiscal: ' + r.text);
           setPlataAfisata(false);
           return;
         case 'eroareInchidere':
-          // With a receipt written, say why the order is still open.
-          if (r.mod !== null) {
-            aplica(bonEmis(r.mod));
-            setMesaj('Bonul fiscal a fost scris, dar comanda nu s-a închis: ' + r.text);
-          }
+          if (r.mod !== null) aplica(bonEmis(r.mod));
+          setMesaj(
+            r.bon
+              ? `Bonul fiscal a fost trimis, dar comanda nu s-a închis: ${r.text}. Încasează din nou doar ca să închizi comanda: bonul nu se mai trimite.`
+              : `Comanda nu s-a închis: ${r.text}. Încearcă din nou.`,
+          );
           return;
       }
     } finally {
