@@ -1,4 +1,4 @@
-import { useLayoutEffect, useState } from 'preact/hooks';
+import { useLayoutEffect, useRef, useState } from 'preact/hooks';
 import { listaCategoriiActive, listaMeseActive, listaProduseActive } from './data';
 import type { Categorie, Masa, Produs } from './data';
 import { AdministrareEcran } from './screens/administrare/AdministrareEcran';
@@ -21,6 +21,10 @@ export function Aplicatie() {
   const [eroare, setEroare] = useState<string | null>(null);
   // What the order screen had to say as it closed; shown on the map until another screen opens.
   const [mesajMese, setMesajMese] = useState<string | null>(null);
+  // What work that outlived its screen had to say while another screen was shown: the map shows
+  // it when it is shown next.
+  const deSpus = useRef<string | null>(null);
+  const peHarta = useRef(true);
 
   // Loads never wait for one another: whichever answers last decides what is shown.
   async function incarcaDate() {
@@ -45,18 +49,31 @@ export function Aplicatie() {
   function revinoLaMese(mesaj?: string) {
     setEcran('mese');
     setMasaAleasa(null);
-    setMesajMese(mesaj ?? null);
+    setMesajMese(mesaj ?? deSpus.current);
+    deSpus.current = null;
+    peHarta.current = true;
     void incarcaDate();
+  }
+
+  // The end of work a screen left running (a charge, a save): the map reads the stored state
+  // again, and a failure is told where the staff look, now or when the map is shown next.
+  function dupaPlecare(mesaj?: string) {
+    if (mesaj !== undefined) {
+      if (peHarta.current) setMesajMese(mesaj);
+      else deSpus.current = mesaj;
+    }
+    if (peHarta.current) void incarcaDate();
   }
 
   function deschide(fa: () => void) {
     setMesajMese(null);
+    peHarta.current = false;
     fa();
   }
 
   if (eroare !== null) return <EroareEcran text={eroare} onReincearca={() => void incarcaDate()} />;
   const inapoi = () => revinoLaMese();
-  if (ecran === 'admin') return <AdministrareEcran onInapoi={inapoi} />;
+  if (ecran === 'admin') return <AdministrareEcran onInapoi={inapoi} dupaPlecare={dupaPlecare} />;
   if (ecran === 'gestiune') return <GestiuneEcran onInapoi={inapoi} />;
   if (ecran === 'rapoarte') return <RapoarteEcran onInapoi={inapoi} />;
   if (masaAleasa !== null)
@@ -68,6 +85,7 @@ export function Aplicatie() {
         categorii={categorii}
         produse={produse}
         onInapoi={revinoLaMese}
+        dupaPlecare={dupaPlecare}
       />
     );
   return (

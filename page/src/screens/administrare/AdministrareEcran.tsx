@@ -17,7 +17,13 @@ const TABURI = [
 ] as const;
 
 // The catalogue and the settings, one tab at a time; a tab is built afresh each time it is chosen.
-export function AdministrareEcran({ onInapoi }: { onInapoi: () => void }) {
+interface Props {
+  onInapoi: () => void;
+  // The end of work that outlived the screen: the map reads again and shows `mesaj`, if any.
+  dupaPlecare: (mesaj?: string) => void;
+}
+
+export function AdministrareEcran({ onInapoi }: Props) {
   const [tab, setTab] = useState<CheieTab>('produse');
   const coada = useCoadaScrieri();
   const [iese, setIese] = useState(false);

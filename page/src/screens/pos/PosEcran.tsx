@@ -40,6 +40,8 @@ interface Props {
   produse: Produs[];
   // Back to the map, with a message for it when the order is no longer this screen's to take.
   onInapoi: (mesaj?: string) => void;
+  // The end of work that outlived the screen: the map reads again and shows `mesaj`, if any.
+  dupaPlecare: (mesaj?: string) => void;
 }
 
 const FARA_IMPRIMANTA = 'Imprimanta nu e configurată. Mergi la Administrare → Setări.';
