@@ -14,9 +14,10 @@ export {
   scadeLinie,
   marcheazaTrimise,
   inchideComanda,
-  descarcaGestiune,
   mutaComanda,
   anuleazaComandaGoala,
+  type ConditieInchidere,
+  type LinieAratata,
 } from './comenzi';
 export {
   CHEIE_IMPRIMANTA_BUCATARIE,

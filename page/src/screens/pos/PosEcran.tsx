@@ -50,8 +50,8 @@ const BON_POATE_TRIMIS = 'Bonul fiscal al comenzii poate fi deja trimis. Încase
 const NOTA_SCHIMBATA = 'Nota s-a schimbat între timp. Verific-o și încasează din nou.';
 const pretNecitit = (p: Produs) => `Prețul produsului ${p.nume} nu poate fi citit. Corectează-l în Administrare → Produse.`;
 
-function nuMaiEDeschisa(masa: Masa, status: StareComanda['status'] | null): string {
-  if (status === 'inchisa') return `Comanda de la ${masa.nume} a fost deja încasată.`;
+function nuMaiEDeschisa(masa: Masa, status: StareComanda['status'] | null, mod: ModPlata | null = null): string {
+  if (status === 'inchisa') return `Comanda de la ${masa.nume} a fost deja încasată${mod === null ? '' : ` (${mod})`}.`;
   if (status === 'anulata') return `Comanda de la ${masa.nume} a fost anulată.`;
   return `Comanda de la ${masa.nume} nu mai e deschisă.`;
 }
@@ -100,7 +100,7 @@ export function PosEcran({ masa, mese, categorii, produse, onInapoi }: Props) {
       return;
     }
     if (!acum().deschis) return;
-    if (stare?.status !== 'deschisa') inchideEcranul(nuMaiEDeschisa(masa, stare?.status ?? null));
+    if (stare?.status !== 'deschisa') inchideEcranul(nuMaiEDeschisa(masa, stare?.status ?? null, stare?.mod_incasat ?? null));
     else if (stare.mod_plata !== null) bonInregistrat(stare.mod_plata);
   }
 
@@ -239,10 +239,11 @@ export function PosEcran({ masa, mese, categorii, produse, onInapoi }: Props) {
           inchideEcranul();
           return;
         case 'nedeschisa':
-          inchideEcranul(nuMaiEDeschisa(masa, r.status));
+          inchideEcranul(nuMaiEDeschisa(masa, r.status, r.mod));
           return;
         case 'inregistrata':
           bonInregistrat(r.mod);
+          setMesaj(`Alt ecran a început încasarea comenzii (${r.mod}); bonul fiscal poate fi deja trimis. Încasează ca să o închizi.`);
           void c.asteaptaTot().catch(() => {});
           return;
         case 'schimbata':
@@ -250,17 +251,23 @@ export function PosEcran({ masa, mese, categorii, produse, onInapoi }: Props) {
           setPlataAfisata(false);
           void c.asteaptaTot().catch(() => {});
           return;
+        case 'eroareBaza':
+          if (r.mod !== null) aplica(bonEmis(r.mod));
+          setMesaj(r.text);
+          setPlataAfisata(false);
+          return;
         case 'eroareBon':
           if (r.mod !== null) aplica(bonEmis(r.mod));
           setMesaj('Bon fiscal: ' + r.text);
           setPlataAfisata(false);
           return;
         case 'eroareInchidere':
-          // With a receipt written, say why the order is still open.
-          if (r.mod !== null) {
-            aplica(bonEmis(r.mod));
-            setMesaj('Bonul fiscal a fost scris, dar comanda nu s-a închis: ' + r.text);
-          }
+          if (r.mod !== null) aplica(bonEmis(r.mod));
+          setMesaj(
+            r.bon
+              ? `Bonul fiscal a fost trimis, dar comanda nu s-a închis: ${r.text}. Încasează din nou doar ca să închizi comanda: bonul nu se mai trimite.`
+              : `Comanda nu s-a închis: ${r.text}. Încearcă din nou.`,
+          );
           return;
       }
     } finally {
