@@ -9,3 +9,9 @@ const CARACTERE_CONTROL = /[\u0000-\u001f\u007f-\u009f\u2028\u2029]/g;
 export function faraCaractereControl(text: string | null | undefined): string {
   return (text ?? '').replace(CARACTERE_CONTROL, ' ');
 }
+
+// A name as the checks see it and the catalogue stores it: each control character a blank, then
+// the white space at both ends removed. A name of nothing but those is empty.
+export function numeCurat(text: string): string {
+  return faraCaractereControl(text).trim();
+}

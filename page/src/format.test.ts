@@ -24,6 +24,12 @@ describe('money shown', () => {
     expect(formatLei(bani)).toBe(lei);
     expect(formatSuma(bani)).toBe(suma);
   });
+
+  // As the host answers an infinite stored value, and a text written into the column.
+  test.each([[null], [Infinity], [-Infinity], [NaN], ['12']])('%s, not a finite number, shows as unknown', (bani) => {
+    expect(formatLei(bani as number)).toBe('? lei');
+    expect(formatSuma(bani as number)).toBe('?');
+  });
 });
 
 describe('typed price', () => {

@@ -10,11 +10,19 @@ export function sumaCuSeparator(bani: number, separator: string): string {
   return `${bani < 0 ? '-' : ''}${lei}${separator}${douaCifre(rest)}`;
 }
 
-export function formatSuma(bani: number): string {
-  return sumaCuSeparator(bani, ',');
+// What a stored quantity, amount or position shows when it is not a finite number (an older
+// file, or a row written around the screens): the host answers such a value as null, and a
+// text written into a number column comes back as that text.
+export const VALOARE_NECUNOSCUTA = '?';
+
+export const numarFinit = (x: unknown): x is number => typeof x === 'number' && Number.isFinite(x);
+
+// An amount that is not a finite number shows as unknown, never as 0,00.
+export function formatSuma(bani: number | null): string {
+  return numarFinit(bani) ? sumaCuSeparator(bani, ',') : VALOARE_NECUNOSCUTA;
 }
 
-export function formatLei(bani: number): string {
+export function formatLei(bani: number | null): string {
   return `${formatSuma(bani)} lei`;
 }
 
@@ -44,16 +52,10 @@ export function citesteCantitate(text: string): number | null {
   return Math.abs(cantitate) <= CANTITATE_MAXIMA ? cantitate + 0 : null; // + 0 turns -0 into 0
 }
 
-// What a quantity shows when the stored value is not a finite number (an older file, or a row
-// written around the screens): the host answers such a value as null.
-export const CANTITATE_NECUNOSCUTA = '?';
-
-const finit = (x: number | null): x is number => typeof x === 'number' && Number.isFinite(x);
-
 // Stock and movement quantities: three decimals, an exact half away from zero, "-" whenever
 // the value is below zero, even when it rounds to zero.
 export function cantitateTreiZecimale(x: number | null): string {
-  if (!finit(x)) return CANTITATE_NECUNOSCUTA;
+  if (!numarFinit(x)) return VALOARE_NECUNOSCUTA;
   // toFixed rounds the exact binary value half away from zero, but writes 1e21 and above with
   // an exponent: those are whole numbers, written here in full.
   if (Math.abs(x) >= 1e21) return `${BigInt(x)}.000`;
@@ -62,7 +64,7 @@ export function cantitateTreiZecimale(x: number | null): string {
 
 // Recipe quantities: the shortest text that reads back as the same value, without exponent.
 export function cantitateScurta(x: number | null): string {
-  if (!finit(x)) return CANTITATE_NECUNOSCUTA;
+  if (!numarFinit(x)) return VALOARE_NECUNOSCUTA;
   const text = String(x);
   const exponent = /^(-?)(\d)(?:\.(\d+))?e([+-]\d+)$/.exec(text);
   if (!exponent) return text;

@@ -88,3 +88,22 @@ test('a save that fails leaves the form open with what was typed and shows its e
   await expect(rand(page, 'Cafea de specialitate')).toHaveCount(1);
   await expect(mesaj(page)).toHaveCount(0);
 });
+
+test('a stored position that is not a number shows "?"; its field is empty, and a save stores only a typed one', async ({
+  page,
+  gazda,
+}) => {
+  await gazda.executa("UPDATE categorii SET pozitie = 9e999 WHERE nume = 'Cafea'");
+  await deschideAdministrare(page, gazda);
+  await alegeTab(page, 'Categorii');
+  await expect(rand(page, 'Cafea').locator('.rand-detaliu')).toHaveText('poziția ?');
+  await rand(page, 'Cafea').getByRole('button', { name: 'Editează' }).click();
+  await expect(camp(page, 'Poziție')).toHaveValue('');
+  await camp(page, 'Denumire').fill('Cafele');
+  await page.locator('.btn-salveaza').click();
+  await expect(mesaj(page)).toHaveText('Poziție invalidă. Exemplu: 3');
+  expect(await gazda.sql("SELECT nume FROM categorii WHERE nume LIKE 'Cafe%'")).toEqual([{ nume: 'Cafea' }]);
+  await camp(page, 'Poziție').fill('8');
+  await salveaza(page);
+  expect(await gazda.sql("SELECT nume, pozitie FROM categorii WHERE nume LIKE 'Cafe%'")).toEqual([{ nume: 'Cafele', pozitie: 8 }]);
+});

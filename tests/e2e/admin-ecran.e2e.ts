@@ -4,6 +4,7 @@ import { join } from 'node:path';
 import { test, expect } from './fixtures';
 import { alegeTab, camp, deschideAdministrare, rand } from './admin';
 import { comanda, deschideMasa, seteaza, tineComanda } from './pos';
+import { blocheazaScrierea } from './gazda';
 
 const DOSAR = join(__dirname, '..', '..', 'build', 'screenshots');
 
@@ -91,6 +92,29 @@ test('a position beyond the exact integers of a double is refused in the categor
   expect(await Promise.all(['categorii', 'mese'].map((t) => gazda.sql(`SELECT * FROM ${t} ORDER BY id`)))).toEqual(inainte);
 });
 
+test('a name of one control character is refused with the field\'s message, as one of blanks is; nothing is stored', async ({
+  page,
+  gazda,
+}) => {
+  await deschideAdministrare(page, gazda);
+  const tabele = () => Promise.all(['produse', 'categorii', 'mese'].map((t) => gazda.sql(`SELECT * FROM ${t} ORDER BY id`)));
+  const inainte = await tabele();
+  for (const [tab, adauga, eticheta, text, refuz] of [
+    ['Produse', '+ Adaugă produs', 'Denumire', '\u0007', 'Numele produsului e obligatoriu.'],
+    ['Categorii', '+ Adaugă categorie', 'Denumire', ' \u0007\t\u001b', 'Numele categoriei e obligatoriu.'],
+    ['Mese', '+ Adaugă masă', 'Denumire', '\u0007', 'Numele mesei e obligatoriu.'],
+    ['Mese', '+ Adaugă masă', 'Zonă', '\u0085\u0007', 'Zona e obligatorie (ex. Salon, Terasă).'],
+  ] as const) {
+    await alegeTab(page, tab);
+    await page.getByRole('button', { name: adauga }).click();
+    if (eticheta === 'Zonă') await camp(page, 'Denumire').fill('Masa 20');
+    await camp(page, eticheta).fill(text);
+    await page.locator('.btn-salveaza').click();
+    await expect(page.locator('.form-eroare'), `${tab} ${eticheta}`).toHaveText(refuz);
+  }
+  expect(await tabele()).toEqual(inainte);
+});
+
 test('a failing activation shows its error above the list of each catalogue tab; the next change clears it', async ({
   page,
   gazda,
@@ -115,19 +139,55 @@ test('a failing activation shows its error above the list of each catalogue tab;
   }
 });
 
-test('"← Mese" with a write on its way says at once that it waits, then the map shows the write', async ({ page, gazda }) => {
+test('"← Mese" with a write on its way shows the map at once; once the write lands, the map reads it', async ({ page, gazda }) => {
   await deschideAdministrare(page, gazda);
-  const scriere = await tineComanda(page, 'plugin:sql|execute', 'UPDATE produse SET activ');
-  await rand(page, 'Espresso').getByRole('button', { name: 'Dezactivează' }).click();
+  await alegeTab(page, 'Mese');
+  const scriere = await tineComanda(page, 'plugin:sql|execute', 'UPDATE mese SET activ');
+  await rand(page, 'Masa 3').getByRole('button', { name: 'Dezactivează' }).click();
   await scriere.sosit;
   await page.locator('.btn-inapoi').click();
-  await expect(page.locator('.btn-inapoi')).toHaveText('Se salvează…');
-  await expect(page.locator('.btn-inapoi')).toBeDisabled();
+  const masa3 = page.locator('.masa-nume', { hasText: /^Masa 3$/ });
+  await expect(masa3).toBeVisible();
   scriere.elibereaza();
+  await expect(masa3).toHaveCount(0);
+  await expect(page.locator('.mese-ecran .form-eroare')).toHaveCount(0);
+});
+
+test('"← Mese" during a price save under a lock: the map at once, then the failure on it, naming what was not saved', async ({
+  page,
+  gazda,
+}) => {
+  test.slow(); // two writes, each failing only once the host has waited for the lock
+  await deschideAdministrare(page, gazda);
+  // The save is held at the page until the lock is taken, so the map is seen before it fails.
+  const scriere = await tineComanda(page, 'plugin:sql|execute', 'UPDATE produse SET');
+  await rand(page, 'Espresso').getByRole('button', { name: 'Editează' }).click();
+  await camp(page, 'Preț (lei, cu TVA)').fill('9,50');
+  await page.locator('.btn-salveaza').click();
+  await scriere.sosit;
+  await rand(page, 'Latte').getByRole('button', { name: 'Dezactivează' }).click();
+  await page.locator('.btn-inapoi').click();
   await expect(page.locator('.mese-ecran')).toBeVisible();
-  await deschideMasa(page, 'Masa 1');
-  await page.locator('.categorie', { hasText: 'Cafea' }).click();
-  await expect(page.locator('.produs-nume')).toHaveText(['Cappuccino', 'Latte']);
+  await expect(page.locator('.mese-ecran .form-eroare')).toHaveCount(0);
+
+  const elibereazaLacatul = await blocheazaScrierea(gazda);
+  try {
+    scriere.elibereaza();
+    const BLOCATA = 'error returned from database: (code: 5) database is locked';
+    await expect(page.locator('.mese-ecran .form-eroare')).toHaveText(
+      `Nu s-a salvat: produsul Espresso — ${BLOCATA}; dezactivarea produsului Latte — ${BLOCATA}`,
+    );
+  } finally {
+    await elibereazaLacatul();
+  }
+  expect(await gazda.sql("SELECT nume, pret_bani, activ FROM produse WHERE nume IN ('Espresso', 'Latte') ORDER BY id")).toEqual([
+    { nume: 'Espresso', pret_bani: 900, activ: 1 },
+    { nume: 'Latte', pret_bani: 1400, activ: 1 },
+  ]);
+  // The message stays on the map until another screen opens.
+  await page.getByRole('button', { name: '⚙ Administrare' }).click();
+  await page.locator('.btn-inapoi').click();
+  await expect(page.locator('.mese-ecran .form-eroare')).toHaveCount(0);
 });
 
 test('a 90-character name without blanks wraps inside its row; amounts and buttons keep their place', async ({ page, gazda }) => {

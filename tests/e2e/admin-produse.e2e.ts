@@ -197,3 +197,32 @@ test('a double tap on "Salvează" stores one product; leaving at once, the order
   await page.locator('.categorie', { hasText: 'Bauturi' }).click();
   await expect(page.locator('.produs', { hasText: 'Limonadă' }).locator('.produs-pret')).toHaveText('14,00 lei');
 });
+
+test('a stored price of 9e999 shows no 0,00 lei on its row or its button; a tap on the button says why and adds nothing', async ({
+  page,
+  gazda,
+}) => {
+  // Written around the screens: an infinity, which the host answers as null.
+  await gazda.executa("UPDATE produse SET pret_bani = 9e999 WHERE nume = 'Espresso'");
+  await deschideAdministrare(page, gazda);
+  await expect(rand(page, 'Espresso').locator('.rand-suma')).toHaveText('? lei');
+  await expect(rand(page, 'Latte').locator('.rand-suma')).toHaveText('14,00 lei');
+  // Saved as it opens, the unreadable price is refused rather than stored as something else.
+  await rand(page, 'Espresso').getByRole('button', { name: 'Editează' }).click();
+  await expect(camp(page, 'Preț (lei, cu TVA)')).toHaveValue('?');
+  await page.locator('.btn-salveaza').click();
+  await expect(mesaj(page)).toHaveText(PRET_INVALID);
+
+  await page.getByRole('button', { name: '← Mese' }).click();
+  await deschideMasa(page, 'Masa 1');
+  await page.locator('.categorie', { hasText: 'Cafea' }).click();
+  await expect(page.locator('.produs-pret')).toHaveText(['? lei', '13,00 lei', '14,00 lei']);
+  await page.locator('.produs', { hasText: 'Espresso' }).click();
+  await expect(page.locator('.form-eroare')).toHaveText(
+    'Prețul produsului Espresso nu poate fi citit. Corectează-l în Administrare → Produse.',
+  );
+  await expect(page.locator('.nota-linie')).toHaveCount(0);
+  await page.locator('.produs', { hasText: 'Latte' }).click();
+  await expect(page.locator('.nota-linie')).toHaveCount(1);
+  expect(await gazda.sql('SELECT nume_produs FROM comenzi_linii')).toEqual([{ nume_produs: 'Latte' }]);
+});

@@ -230,3 +230,55 @@ test('a save whose second write fails after one that stored: none of the three s
   for (const [i, v] of ['10.0.0.7:9100', '10.0.0.8:9100', '/srv/bonuri'].entries()) await expect(campuri.nth(i)).toHaveValue(v);
   await expect(mesaj(page)).toHaveCount(0);
 });
+
+test('a failed read leaves the save untappable, the stored settings as they were; "Reîncearcă" reads them', async ({ page, gazda }) => {
+  await seteaza(gazda, 'imprimanta_bucatarie_adresa', '10.0.0.7:9100');
+  await seteaza(gazda, 'imprimanta_note_adresa', '10.0.0.8:9100');
+  await seteaza(gazda, 'folder_bon_fiscal', '/srv/bonuri');
+  const stocate = await setari(gazda);
+  await deschideAdministrare(page, gazda);
+  // The table is away for a moment, as the tab is shown.
+  await gazda.executa('ALTER TABLE setari RENAME TO setari_mutate');
+  await alegeTab(page, 'Setări');
+  await gazda.executa('ALTER TABLE setari_mutate RENAME TO setari');
+
+  await expect(mesaj(page)).toHaveText('error returned from database: (code: 1) no such table: setari');
+  const salveaza = page.getByRole('button', { name: 'Salvează toate setările' });
+  await expect(salveaza).toBeDisabled();
+  await salveaza.click({ force: true });
+  await expect(mesaj(page)).toHaveText('error returned from database: (code: 1) no such table: setari');
+  expect(await setari(gazda)).toEqual(stocate);
+
+  await page.getByRole('button', { name: 'Reîncearcă' }).click();
+  const campuri = page.locator('.admin-form input');
+  for (const [i, v] of ['10.0.0.7:9100', '10.0.0.8:9100', '/srv/bonuri'].entries()) await expect(campuri.nth(i)).toHaveValue(v);
+  await expect(mesaj(page)).toHaveCount(0);
+  await expect(page.getByRole('button', { name: 'Reîncearcă' })).toHaveCount(0);
+  await campuri.nth(2).fill('/srv/alte');
+  await salveaza.click();
+  await expect(mesaj(page)).toHaveText('Setările au fost salvate.');
+  expect(await setari(gazda)).toEqual([
+    { cheie: 'folder_bon_fiscal', valoare: '/srv/alte' },
+    { cheie: 'imprimanta_bucatarie_adresa', valoare: '10.0.0.7:9100' },
+    { cheie: 'imprimanta_note_adresa', valoare: '10.0.0.8:9100' },
+  ]);
+});
+
+test('while the read waits behind a write still on its way, the save says so and takes no tap', async ({ page, gazda }) => {
+  await seteaza(gazda, 'imprimanta_bucatarie_adresa', '10.0.0.7:9100');
+  await deschideAdministrare(page, gazda);
+  const scriere = await tineComanda(page, 'plugin:sql|execute', 'UPDATE produse SET activ');
+  await page.locator('.admin-rand', { hasText: 'Espresso' }).getByRole('button', { name: 'Dezactivează' }).click();
+  await scriere.sosit;
+  await page.locator('.admin-taburi button', { hasText: 'Setări' }).click();
+  const salveaza = page.locator('.admin-tab > .form-butoane .btn-salveaza');
+  await expect(salveaza).toHaveText('Se citesc setările…');
+  await expect(salveaza).toBeDisabled();
+  await salveaza.click({ force: true });
+  scriere.elibereaza();
+  await expect(bucatarie(page).locator('input')).toHaveValue('10.0.0.7:9100');
+  await expect(salveaza).toHaveText('Salvează toate setările');
+  await expect(salveaza).toBeEnabled();
+  await expect(mesaj(page)).toHaveCount(0);
+  expect(await setari(gazda)).toEqual([{ cheie: 'imprimanta_bucatarie_adresa', valoare: '10.0.0.7:9100' }]);
+});

@@ -90,6 +90,26 @@ export async function scrieNote(gazda: GazdaTest, note: NotaTest[]): Promise<voi
   );
 }
 
+// Another connection to the database file holding its write lock until the function it answers
+// is called: writes of the page wait for it and, after the host's busy timeout, fail.
+export async function blocheazaScrierea(gazda: GazdaTest): Promise<() => Promise<void>> {
+  const sqlite = spawn('sqlite3', [join(gazda.dataDir, 'meruva-pos.db')], { stdio: ['pipe', 'pipe', 'inherit'] });
+  const tinut = new Promise<void>((gata) => {
+    let iesire = '';
+    sqlite.stdout.on('data', (b: Buffer) => {
+      iesire += b.toString();
+      if (iesire.includes('tinut')) gata();
+    });
+  });
+  sqlite.stdin.write("BEGIN IMMEDIATE;\nSELECT 'tinut';\n");
+  await tinut;
+  return async () => {
+    const gata = new Promise((r) => sqlite.once('exit', r));
+    sqlite.stdin.end('COMMIT;\n.quit\n');
+    await gata;
+  };
+}
+
 // A printer on 127.0.0.1: accepts connections and keeps every byte of each one.
 export interface ImprimantaTest {
   adresa: string;

@@ -8,6 +8,7 @@ import type { GazdaTest } from './gazda';
 
 const VERIFICA = 'Verifică rândurile: ingredient, cantitate pozitivă și preț valid.';
 const SALVAT = 'NIR salvat — stocurile au fost actualizate.';
+const LIMITA = 'Stocul ar depăși limita de ±1000000 (kg, l, buc).';
 
 const randuri = (page: Page) => page.locator('.admin-form > .form-randuri').filter({ has: page.getByLabel('Ingredient') });
 const salveaza = (page: Page) => page.getByRole('button', { name: 'Salvează NIR' });
@@ -70,6 +71,13 @@ test('the number is checked first, then the supplier, both trimmed', async ({ pa
   await page.getByLabel('Furnizor').fill('  ');
   await salveaza(page).click();
   await expect(mesaj(page)).toHaveText('Furnizorul e obligatoriu.');
+  // Control characters count as blanks.
+  await page.getByLabel('Furnizor').fill('\u0007');
+  await salveaza(page).click();
+  await expect(mesaj(page)).toHaveText('Furnizorul e obligatoriu.');
+  await page.getByLabel('Nr. NIR / factură').fill(' \u0007');
+  await salveaza(page).click();
+  await expect(mesaj(page)).toHaveText('Numărul NIR / facturii e obligatoriu.');
 });
 
 test('rows left empty are skipped; a row lacking what it needs refuses the whole receipt', async ({ page, gazda }) => {
@@ -248,16 +256,26 @@ test('a quantity beyond a million, or a receipt that would take a stock past it,
   await rand(page, 1, 'Faina (kg)', '600');
   await rand(page, 2, 'Faina (kg)', '600');
   await page.getByLabel('Furnizor').fill('Livada SRL');
-  const citite = page.waitForResponse((r) => (r.request().postData() ?? '').includes('json_each'));
   await salveaza(page).click();
-  await citite;
-  await expect(mesaj(page)).toHaveText(VERIFICA);
+  await expect(mesaj(page)).toHaveText(LIMITA);
   await expect(page.getByLabel('Furnizor')).toHaveValue('Livada SRL');
   expect(await niruri(gazda)).toEqual([]);
   expect(await miscari(gazda)).toEqual([]);
 
-  // Within the bound the same form stores.
+  // Within the bound as the form was filled, past it once another page's write lands in the same
+  // moment: the same refusal.
   await rand(page, 2, 'Faina (kg)', '400');
+  await gazda.executa(
+    "CREATE TRIGGER alta_pagina AFTER INSERT ON niruri BEGIN UPDATE ingrediente SET stoc = stoc + 1 WHERE nume = 'Faina'; END",
+  );
+  const raspuns = page.waitForResponse((r) => (r.request().postData() ?? '').includes('INSERT INTO niruri'));
+  await salveaza(page).click();
+  await raspuns;
+  await expect(mesaj(page)).toHaveText(LIMITA);
+  await gazda.executa('DROP TRIGGER alta_pagina');
+  expect(await niruri(gazda)).toEqual([]);
+
+  // Within the bound the same form stores.
   await salveaza(page).click();
   await expect(mesaj(page)).toHaveText(SALVAT);
   expect(await stocuri(gazda)).toMatchObject([{ stoc: 1_000_000 }, { stoc: 1 }]);

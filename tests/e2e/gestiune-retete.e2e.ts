@@ -200,6 +200,40 @@ test('a second tap on "Adaugă în rețetă" while the first one stores does not
   await expect(page.locator('.admin-rand')).toHaveCount(1);
 });
 
+test('adds for two products while the first one stores: both stored; neither end empties the fields of a third', async ({
+  page,
+  gazda,
+}) => {
+  await ingrediente(gazda, ['Faina', 'kg', 0], ['Lapte', 'l', 0]);
+  await deschideRetete(page, gazda);
+  const tinut = await tineComanda(page, 'plugin:sql|execute', 'INSERT INTO retete');
+  for (const [numeProdus, ing, cant] of [
+    ['Pizza Margherita', 'Faina (kg)', '0,1'],
+    ['Pizza Diavola', 'Lapte (l)', '0,2'],
+  ]) {
+    await produs(page).selectOption({ label: numeProdus });
+    await ingredient(page).selectOption({ label: ing });
+    await cantitate(page).fill(cant);
+    await adauga(page).click();
+  }
+  await tinut.sosit;
+  // A third product's add row, filled and not tapped yet.
+  await produs(page).selectOption({ label: 'Pizza Prosciutto' });
+  await ingredient(page).selectOption({ label: 'Faina (kg)' });
+  await cantitate(page).fill('0,3');
+  tinut.elibereaza();
+  const [margherita, diavola] = [await idProdus(gazda, 'Pizza Margherita'), await idProdus(gazda, 'Pizza Diavola')];
+  await expect
+    .poll(async () => [await reteta(gazda, margherita), await reteta(gazda, diavola)])
+    .toEqual([[{ nume: 'Faina', cantitate: 0.1 }], [{ nume: 'Lapte', cantitate: 0.2 }]]);
+  await expect(page.getByText('Produsul nu are încă rețetă.')).toBeVisible();
+  await expect(ingredient(page).locator('option:checked')).toHaveText('Faina (kg)');
+  await expect(cantitate(page)).toHaveValue('0,3');
+  await expect(page.locator('.form-eroare')).toHaveCount(0);
+  await produs(page).selectOption({ label: 'Pizza Diavola' });
+  await expect(detalii(page)).toHaveText(['0.2 l / buc']);
+});
+
 test('a failing add or removal shows its error and keeps what was typed; the next one clears it', async ({ page, gazda }) => {
   await ingrediente(gazda, ['Faina', 'kg', 0]);
   await deschideRetete(page, gazda);

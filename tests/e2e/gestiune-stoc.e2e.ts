@@ -7,6 +7,7 @@ import type { Page } from '@playwright/test';
 
 const CANTITATE_INVALIDA = 'Cantitate invalidă. Folosește + pentru plus de stoc, - pentru scădere.';
 const REFERINTA = 'ajustare manuala (inventar)';
+const LIMITA = 'Stocul ar depăși limita de ±1000000 (kg, l, buc).';
 
 const formular = (page: Page, titlu: string) => page.locator('.admin-form', { has: page.locator('h3', { hasText: exact(titlu) }) });
 
@@ -152,6 +153,15 @@ test('a new ingredient is stored trimmed with stock 0; editing changes name and 
   ]);
 });
 
+test('an ingredient name of one control character is refused as one of blanks is', async ({ page, gazda }) => {
+  await deschideGestiune(page, gazda);
+  await page.getByRole('button', { name: '+ Adaugă ingredient' }).click();
+  await page.getByLabel('Denumire').fill('\u0007');
+  await page.getByRole('button', { name: 'Salvează' }).click();
+  await expect(page.locator('.form-eroare')).toHaveText('Numele ingredientului e obligatoriu.');
+  expect(await stocuri(gazda)).toEqual([]);
+});
+
 test('a deactivated ingredient goes after the active ones, keeps its stock, and can be activated again', async ({ page, gazda }) => {
   await ingrediente(gazda, ['Branza', 'kg', 4], ['Faina', 'kg', 10], ['Zahar', 'kg', 1]);
   await deschideGestiune(page, gazda);
@@ -260,10 +270,11 @@ test('two adjustments of 1e308 are refused and every ingredient stays listed; so
     await expect(form.locator('input')).toHaveValue(text);
     await form.getByRole('button', { name: 'Renunță' }).click();
   }
-  // A quantity within the bound whose stock, as stored, would pass it: refused by the database's row.
+  // A quantity within the bound whose stock, as stored, would pass it: refused by the database's
+  // row, with the bound named.
   await gazda.executa("UPDATE ingrediente SET stoc = 999999.5 WHERE nume = 'Lapte'");
   const form = await ajusteaza(page, 'Lapte', '1');
-  await expect(page.locator('.form-eroare')).toHaveText(CANTITATE_INVALIDA);
+  await expect(page.locator('.form-eroare')).toHaveText(LIMITA);
   await expect(form.locator('input')).toHaveValue('1');
   await form.locator('input').fill('0,5');
   await form.getByRole('button', { name: 'Aplică' }).click();
@@ -289,6 +300,6 @@ test('a stock stored as an infinity or beyond a double shows "?" in its row; eve
   // No adjustment can take it anywhere finite: refused, nothing written.
   await formular(page, 'Ajustare stoc: Lapte').locator('input').fill('-5');
   await formular(page, 'Ajustare stoc: Lapte').getByRole('button', { name: 'Aplică' }).click();
-  await expect(page.locator('.form-eroare')).toHaveText(CANTITATE_INVALIDA);
+  await expect(page.locator('.form-eroare')).toHaveText(LIMITA);
   expect(await miscari(gazda)).toEqual([]);
 });

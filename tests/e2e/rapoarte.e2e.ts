@@ -217,3 +217,23 @@ test('loads that overlap: the one started last is shown, whatever answers last',
   );
   await arataRaport(page, ZIUA_23.carduri, ZIUA_23.produse);
 });
+
+test('totals that cannot be read show as unknown, never as 0,00 lei, and the report says so', async ({ page, gazda }) => {
+  await scrieNote(gazda, [
+    ['inchisa', '2024-05-23 10:00:00', 'numerar', [['Espresso', 900, 1]]],
+    ['inchisa', '2024-05-23 11:00:00', 'card', [['Papanasi', 500, 1]]],
+  ]);
+  // Written around the screens: infinities, which the host answers as null.
+  await gazda.executa("UPDATE comenzi SET total_bani = 9e999 WHERE mod_plata = 'numerar'");
+  await gazda.executa("UPDATE comenzi_linii SET pret_unitar_bani = 9e999 WHERE nume_produs = 'Espresso'");
+  await deschideRapoarte(page, gazda);
+  await alegeZilele(page, '2024-05-23', '2024-05-23');
+  await arataRaport(page, ['? lei', '2', '? lei', '5,00 lei'], ['Espresso | 1 buc | ? lei', 'Papanasi | 1 buc | 5,00 lei']);
+  await expect(page.locator('.admin-continut .form-eroare')).toHaveText(
+    'Unele sume nu pot fi citite: o notă are o sumă stocată care nu e un număr.',
+  );
+  // A range without them reads whole, and the note goes.
+  await alegeZilele(page, '2024-05-24', '2024-05-24');
+  await arataRaport(page, ['0,00 lei', '0', '0,00 lei', '0,00 lei'], []);
+  await expect(page.locator('.admin-continut .form-eroare')).toHaveCount(0);
+});

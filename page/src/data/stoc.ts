@@ -3,8 +3,7 @@
 import { faraCaractereControl as curat } from '../caractereControl';
 import { CANTITATE_MAXIMA } from '../format';
 import { deschideBaza } from './baza';
-import type { ClientSql } from './clientSql';
-import type { CantitateStocata, DateIngredient, Ingredient, LinieNir, LinieReteta, MiscareStoc } from './tipuri';
+import type { DateIngredient, Ingredient, LinieNir, LinieReteta, MiscareStoc } from './tipuri';
 
 const SQL_RETETA = `SELECT r.id, r.produs_id, r.ingredient_id, i.nume AS nume_ingredient, i.um, r.cantitate
      FROM retete r JOIN ingrediente i ON i.id = r.ingredient_id
@@ -17,15 +16,19 @@ const SQL_MISCARI = `SELECT m.id, m.ingredient_id, i.nume AS nume_ingredient, i.
      FROM miscari_stoc m JOIN ingrediente i ON i.id = m.ingredient_id
      ORDER BY m.id DESC LIMIT $1`;
 
-// A stock is kept within the bound either way, judged on the row as stored ($3 the bound). An
-// adjustment beyond it changes no row, and its movement follows the row it changed; a receipt
-// line beyond it sets no stock, which the column refuses, and so undoes the whole receipt.
-const SQL_AJUSTEAZA_STOC = 'UPDATE ingrediente SET stoc = stoc + $1 WHERE id = $2 AND ABS(stoc + $1) <= $3';
+// A stock is kept within the bound either way, judged on the row as stored ($1 the quantity, $3
+// the bound); a stock already beyond it (a sale takes no heed of it, an older file may hold one)
+// takes a change that brings it closer. An adjustment refused changes no row, and its movement
+// follows the row it changed; a receipt line refused sets no stock, which the column refuses, and
+// so undoes the whole receipt.
+const SPRE_LIMITA = 'ABS(stoc + $1) <= $3 OR ABS(stoc + $1) < ABS(stoc)';
+const SQL_AJUSTEAZA_STOC = `UPDATE ingrediente SET stoc = stoc + $1 WHERE id = $2 AND (${SPRE_LIMITA})`;
 const SQL_MISCARE_AJUSTARE = `INSERT INTO miscari_stoc (ingredient_id, tip, cantitate, referinta)
      SELECT $1, 'ajustare', $2, $3 WHERE changes() = 1`;
-const SQL_CRESTE_STOC = 'UPDATE ingrediente SET stoc = CASE WHEN ABS(stoc + $1) <= $3 THEN stoc + $1 END WHERE id = $2';
+const SQL_CRESTE_STOC = `UPDATE ingrediente SET stoc = CASE WHEN ${SPRE_LIMITA} THEN stoc + $1 END WHERE id = $2`;
 const SQL_MISCARE = 'INSERT INTO miscari_stoc (ingredient_id, tip, cantitate, referinta) VALUES ($1, $2, $3, $4)';
-const SQL_STOCURI = 'SELECT id, stoc FROM ingrediente WHERE id IN (SELECT value FROM json_each($1))';
+// What the database answers for that refusal.
+const STOC_REFUZAT = 'NOT NULL constraint failed: ingrediente.stoc';
 // A receipt's lines go to the receipt inserted just before them, in the same step: it holds the
 // write lock, so no other receipt comes in between.
 const SQL_LINIE_NIR = `INSERT INTO nir_linii (nir_id, ingredient_id, cantitate, pret_unitar_bani)
@@ -56,8 +59,9 @@ export async function activeazaIngredient(id: number, activ: boolean): Promise<v
 const inLimita = (x: number | null) => x !== null && Math.abs(x) <= CANTITATE_MAXIMA;
 
 // A signed quantity: positive adds stock, negative takes it away. Stock and movement are one step.
-// False, and nothing written, when the quantity or the stock it leads to lies beyond
-// `CANTITATE_MAXIMA` (a stock that is not a finite number included).
+// False, and nothing written, when the quantity lies beyond `CANTITATE_MAXIMA`, or the stock it
+// leads to does and is no closer to it than the stock as stored (one that is not a finite number
+// included).
 export async function ajusteazaStoc(ingredientId: number, cantitate: number, referinta: string): Promise<boolean> {
   if (!inLimita(cantitate)) return false;
   const db = await deschideBaza();
@@ -83,31 +87,16 @@ export async function seteazaReteta(produsId: number, ingredientId: number, cant
   }
 }
 
-// Whether every stock stays within `CANTITATE_MAXIMA` once the lines are added, as stored now.
-// An ingredient that does not exist is left to the write, which fails on it.
-async function stocuriInLimita(db: ClientSql, linii: LinieNir[]): Promise<boolean> {
-  const stoc = new Map<number, CantitateStocata>();
-  const ids = [...new Set(linii.map((l) => l.ingredient_id))];
-  for (const r of await db.select<Pick<Ingredient, 'id' | 'stoc'>>(SQL_STOCURI, [JSON.stringify(ids)])) {
-    stoc.set(r.id, r.stoc);
-  }
-  for (const l of linii) {
-    const inainte = stoc.get(l.ingredient_id);
-    if (inainte !== undefined) stoc.set(l.ingredient_id, inainte === null ? null : inainte + l.cantitate);
-  }
-  return [...stoc.values()].every(inLimita);
-}
-
 // The unit price stays on the receipt line; stock and journal take the quantity only. The receipt,
 // its lines, the stock they raise and their movements are one step: all of it or nothing. False,
-// and nothing written, when a quantity or a stock it leads to lies beyond `CANTITATE_MAXIMA`.
+// and nothing written, when a quantity lies beyond `CANTITATE_MAXIMA`, or a stock as the step
+// finds it would, line after line, as `ajusteazaStoc` judges it.
 export async function salveazaNir(numar: string, furnizor: string, linii: LinieNir[]): Promise<boolean> {
   // Number and supplier as typed, stored without control characters.
   [numar, furnizor] = [curat(numar), curat(furnizor)];
   if (!linii.every((l) => inLimita(l.cantitate))) return false;
   const db = await deschideBaza();
-  if (!(await stocuriInLimita(db, linii))) return false;
-  await db.executeImpreuna([
+  const pasi = [
     ['INSERT INTO niruri (numar, furnizor) VALUES ($1, $2)', [numar, furnizor]],
     ...linii.flatMap(
       (l) =>
@@ -117,7 +106,13 @@ export async function salveazaNir(numar: string, furnizor: string, linii: LinieN
           [SQL_MISCARE, [l.ingredient_id, 'intrare', l.cantitate, `NIR ${numar}`]],
         ] as const,
     ),
-  ]);
+  ] as const;
+  try {
+    await db.executeImpreuna(pasi);
+  } catch (e) {
+    if (String(e).includes(STOC_REFUZAT)) return false;
+    throw e;
+  }
   return true;
 }
 

@@ -80,6 +80,10 @@ describe('ajusteazaStoc', () => {
     ['an infinite stock from an older file', 1e308, 1e308, false],
     ['up to the bound', 999_999.5, 0.5, true],
     ['down to the bound', 0, -1_000_000, true],
+    // A stock beyond the bound, as a sale may leave it: taken closer, never further.
+    ['a stock beyond the bound, raised', -3_000_000, 5, true],
+    ['a stock beyond the bound, lowered', 3_000_000, -5, true],
+    ['a stock beyond the bound, taken further', -3_000_000, -5, false],
   ])('%s: answered %s', async (_, stoc, cantitate, facut) => {
     // Two writes for the infinite stock: one value alone cannot carry it.
     const id = await ingredient('Orez', 'kg', stoc);
@@ -150,6 +154,21 @@ describe('salveazaNir', () => {
     expect(await miscariDe(lamai)).toEqual([{ tip: 'intrare', cantitate: 1, referinta: 'NIR F 7 ' }]);
   });
 
+  test('a stock beyond the bound, as a sale may leave it, takes lines that bring it closer', async () => {
+    const malai = await ingredient('Malai', 'kg', -3_000_000);
+    expect(
+      await salveazaNir('8', 'Moara', [
+        { ingredient_id: malai, cantitate: 25, pret_unitar_bani: 0 },
+        { ingredient_id: malai, cantitate: 1_000_000, pret_unitar_bani: 0 },
+      ]),
+    ).toBe(true);
+    expect(await rand(malai)).toMatchObject({ stoc: -1_999_975 });
+    expect(await miscariDe(malai)).toEqual([
+      { tip: 'intrare', cantitate: 25, referinta: 'NIR 8' },
+      { tip: 'intrare', cantitate: 1_000_000, referinta: 'NIR 8' },
+    ]);
+  });
+
   test('two lines of one ingredient raise its stock twice', async () => {
     const faina = await ingredient('Faina 000', 'kg', 0);
     await salveazaNir('7', 'Moara', [
@@ -181,6 +200,7 @@ describe('salveazaNir', () => {
     ['a quantity beyond the bound', 0, [1_000_001]],
     ['lines of one ingredient whose sum passes the bound', 999_000, [600, 600]],
     ['a stock that is not a finite number', 1e308, [1]],
+    ['a stock beyond the bound, raised further', 1_000_010, [1]],
   ])('%s: answered false, nothing written', async (_, stoc, cantitati) => {
     const id = await ingredient('Malai', 'kg', stoc);
     if (stoc === 1e308) await t.gazda.executa('UPDATE ingrediente SET stoc = stoc + 1e308 WHERE id = $1', [id]);
@@ -195,19 +215,20 @@ describe('salveazaNir', () => {
     expect(await t.tabele(...TABELE_NIR)).toEqual(inainte);
   });
 
-  test('a stock raised past the bound since it was read undoes the whole receipt', async () => {
+  test('a stock raised near the bound by another write in the same moment: answered false, the whole receipt undone', async () => {
     const id = await ingredient('Grau', 'kg', 0);
     const alt = await ingredient('Secara', 'kg', 0);
-    // Another instance adds stock between the read and the write.
+    // Another instance's write lands just before the receipt's lines.
     await t.gazda.executa(
       `CREATE TRIGGER alta_instanta AFTER INSERT ON niruri BEGIN UPDATE ingrediente SET stoc = 999999 WHERE id = ${id}; END`,
     );
     try {
-      const e = await salveazaNir('C-1', 'Moara', [
-        { ingredient_id: alt, cantitate: 1, pret_unitar_bani: 0 },
-        { ingredient_id: id, cantitate: 5, pret_unitar_bani: 0 },
-      ]).catch((e: unknown) => e);
-      expect(e).toMatch(/NOT NULL constraint failed: ingrediente\.stoc/);
+      expect(
+        await salveazaNir('C-1', 'Moara', [
+          { ingredient_id: alt, cantitate: 1, pret_unitar_bani: 0 },
+          { ingredient_id: id, cantitate: 5, pret_unitar_bani: 0 },
+        ]),
+      ).toBe(false);
     } finally {
       await t.gazda.executa('DROP TRIGGER alta_instanta');
     }

@@ -6,6 +6,7 @@ import { ProduseTab } from './ProduseTab';
 import { SetariTab } from './SetariTab';
 import { BaraInapoi } from '../comune/BaraInapoi';
 import { Taburi } from '../comune/Taburi';
+import { textEroare } from '../comune/textEroare';
 
 type CheieTab = 'produse' | 'categorii' | 'mese' | 'setari';
 
@@ -16,29 +17,34 @@ const TABURI = [
   ['setari', 'Setări'],
 ] as const;
 
-// The catalogue and the settings, one tab at a time; a tab is built afresh each time it is chosen.
 interface Props {
   onInapoi: () => void;
   // The end of work that outlived the screen: the map reads again and shows `mesaj`, if any.
   dupaPlecare: (mesaj?: string) => void;
 }
 
-export function AdministrareEcran({ onInapoi }: Props) {
+// The catalogue and the settings, one tab at a time; a tab is built afresh each time it is chosen.
+export function AdministrareEcran({ onInapoi, dupaPlecare }: Props) {
   const [tab, setTab] = useState<CheieTab>('produse');
   const coada = useCoadaScrieri();
-  const [iese, setIese] = useState(false);
 
-  // The map and the order screen read their lists again when shown: the changes tapped here land
-  // first, and the bar shows at once that the screen is waiting for them.
+  // The map shows at once. The changes still on their way land after it: the map reads its
+  // lists again once they have ended, and shows each one that failed, with what it was to store.
   function inapoi() {
-    if (coada.faraScrieri()) return onInapoi();
-    setIese(true);
-    void coada.gata().then(onInapoi);
+    if (!coada.faraScrieri()) {
+      const esecuri: string[] = [];
+      coada.paraseste((ce, e) => {
+        esecuri.push(`${ce} — ${textEroare(e)}`);
+        dupaPlecare(`Nu s-a salvat: ${esecuri.join('; ')}`);
+      });
+      void coada.gata().then(() => dupaPlecare());
+    }
+    onInapoi();
   }
 
   return (
     <div class="admin-ecran">
-      <BaraInapoi titlu="Administrare" onInapoi={inapoi} asteapta={iese}>
+      <BaraInapoi titlu="Administrare" onInapoi={inapoi}>
         <Taburi taburi={TABURI} ales={tab} onAlege={setTab} />
       </BaraInapoi>
       <div class="admin-continut">

@@ -4,7 +4,7 @@ import { MesajForm } from '../comune/MesajForm';
 import { RandCatalog } from '../comune/RandCatalog';
 import type { Catalog, Formular as ValoriFormular, RandActivabil } from './useCatalog';
 
-interface Props<R extends RandActivabil, F extends object> {
+interface Props<R extends RandActivabil, F extends { nume: string }> {
   catalog: Catalog<R, F>;
   // The add button's text, and the form's heading for a new row and for an edited one.
   eticheta: string;
@@ -18,7 +18,7 @@ interface Props<R extends RandActivabil, F extends object> {
 
 // The frame of a catalogue tab: the add button, the form while open (else the message line, where
 // a refusal or a failure without a form shows), the list of every row.
-export function CadruCatalog<R extends RandActivabil, F extends object>({
+export function CadruCatalog<R extends RandActivabil, F extends { nume: string }>({
   catalog: t,
   eticheta,
   titluri,

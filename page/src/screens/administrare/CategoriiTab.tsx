@@ -1,18 +1,21 @@
 import { useState } from 'preact/hooks';
 import { activeazaCategorie, listaCategorii, salveazaCategorie } from '../../data';
 import type { Categorie } from '../../data';
+import { VALOARE_NECUNOSCUTA } from '../../format';
 import { CadruCatalog } from './CadruCatalog';
 import { Camp } from '../comune/Camp';
 import { CampText } from '../comune/CampText';
 import type { CoadaScrieri } from '../comune/coadaScrieri';
-import { citestePozitie, POZITIE_INVALIDA, taie } from './conversii';
+import { citestePozitie, POZITIE_INVALIDA, pozitieText } from './conversii';
+import { numeCurat } from '../../caractereControl';
 import { useCatalog } from './useCatalog';
 
 export interface FormCategorie {
   nume: string;
   // # and six hexadecimal digits, as the colour picker gives it.
   culoare: string;
-  pozitie: string;
+  // Null while an edited row's unreadable position is not replaced (see `pozitieText`).
+  pozitie: string | null;
 }
 
 export const categorieNoua: Readonly<FormCategorie> = { nume: '', culoare: '#2B6CB0', pozitie: '0' };
@@ -22,16 +25,17 @@ export function CategoriiTab({ coada }: { coada: CoadaScrieri }) {
 
   const t = useCatalog<Categorie, FormCategorie>({
     tab: 'categorii',
+    denumire: ['categoria', 'categoriei'],
     coada,
     citeste: async () => setCategorii(await listaCategorii()),
     nou: categorieNoua,
-    deEditat: (c) => ({ id: c.id, nume: c.nume, culoare: c.culoare, pozitie: String(c.pozitie) }),
+    deEditat: (c) => ({ id: c.id, nume: c.nume, culoare: c.culoare, pozitie: pozitieText(c.pozitie) }),
     verifica: (f) => {
-      if (taie(f.nume) === '') return 'Numele categoriei e obligatoriu.';
+      if (numeCurat(f.nume) === '') return 'Numele categoriei e obligatoriu.';
       return citestePozitie(f.pozitie) === null ? POZITIE_INVALIDA : null;
     },
     salveaza: (f) =>
-      salveazaCategorie({ nume: taie(f.nume), culoare: f.culoare, pozitie: citestePozitie(f.pozitie)! }, f.id),
+      salveazaCategorie({ nume: numeCurat(f.nume), culoare: f.culoare, pozitie: citestePozitie(f.pozitie)! }, f.id),
     activeaza: activeazaCategorie,
   });
 
@@ -46,7 +50,7 @@ export function CategoriiTab({ coada }: { coada: CoadaScrieri }) {
           <Camp eticheta="Culoare">
             <input type="color" value={f.culoare} onInput={(e) => t.schimba('culoare', e.currentTarget.value)} />
           </Camp>
-          <CampText eticheta="Poziție" inputMode="numeric" valoare={f.pozitie} onText={(v) => t.schimba('pozitie', v)} />
+          <CampText eticheta="Poziție" inputMode="numeric" valoare={f.pozitie ?? ''} onText={(v) => t.schimba('pozitie', v)} />
         </>
       )}
       randuri={categorii}
@@ -54,7 +58,7 @@ export function CategoriiTab({ coada }: { coada: CoadaScrieri }) {
         <>
           <span class="pastila-culoare" style={{ background: c.culoare }} />
           <span class="rand-nume">{c.nume}</span>
-          <span class="rand-detaliu">poziția {c.pozitie}</span>
+          <span class="rand-detaliu">poziția {pozitieText(c.pozitie) ?? VALOARE_NECUNOSCUTA}</span>
         </>
       )}
     />

@@ -4,20 +4,22 @@ import type { Masa } from '../../data';
 import { CadruCatalog } from './CadruCatalog';
 import { CampText } from '../comune/CampText';
 import type { CoadaScrieri } from '../comune/coadaScrieri';
-import { citestePozitie, POZITIE_INVALIDA, taie } from './conversii';
+import { citestePozitie, POZITIE_INVALIDA, pozitieText } from './conversii';
+import { numeCurat } from '../../caractereControl';
 import { useCatalog } from './useCatalog';
 
 export interface FormMasa {
   nume: string;
   zona: string;
-  pozitie: string;
+  // Null while an edited row's unreadable position is not replaced (see `pozitieText`).
+  pozitie: string | null;
 }
 
 export const masaNoua: Readonly<FormMasa> = { nume: '', zona: 'Salon', pozitie: '0' };
 
 function verifica(f: FormMasa): string | null {
-  if (taie(f.nume) === '') return 'Numele mesei e obligatoriu.';
-  if (taie(f.zona) === '') return 'Zona e obligatorie (ex. Salon, Terasă).';
+  if (numeCurat(f.nume) === '') return 'Numele mesei e obligatoriu.';
+  if (numeCurat(f.zona) === '') return 'Zona e obligatorie (ex. Salon, Terasă).';
   if (citestePozitie(f.pozitie) === null) return POZITIE_INVALIDA;
   return null;
 }
@@ -31,12 +33,13 @@ export function MeseTab({ coada }: { coada: CoadaScrieri }) {
 
   const t = useCatalog<Masa, FormMasa>({
     tab: 'mese',
+    denumire: ['masa', 'mesei'],
     coada,
     citeste: async () => setMese(await listaMese()),
     nou: masaNoua,
-    deEditat: (m) => ({ id: m.id, nume: m.nume, zona: m.zona, pozitie: String(m.pozitie) }),
+    deEditat: (m) => ({ id: m.id, nume: m.nume, zona: m.zona, pozitie: pozitieText(m.pozitie) }),
     verifica,
-    salveaza: (f) => salveazaMasa({ nume: taie(f.nume), zona: taie(f.zona), pozitie: citestePozitie(f.pozitie)! }, f.id),
+    salveaza: (f) => salveazaMasa({ nume: numeCurat(f.nume), zona: numeCurat(f.zona), pozitie: citestePozitie(f.pozitie)! }, f.id),
     activeaza: activeazaMasa,
     refuz: refuzDezactivare,
   });
@@ -55,7 +58,7 @@ export function MeseTab({ coada }: { coada: CoadaScrieri }) {
             valoare={f.zona}
             onText={(v) => t.schimba('zona', v)}
           />
-          <CampText eticheta="Poziție" inputMode="numeric" valoare={f.pozitie} onText={(v) => t.schimba('pozitie', v)} />
+          <CampText eticheta="Poziție" inputMode="numeric" valoare={f.pozitie ?? ''} onText={(v) => t.schimba('pozitie', v)} />
         </>
       )}
       randuri={mese}

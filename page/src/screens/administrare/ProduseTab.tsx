@@ -6,7 +6,8 @@ import { CadruCatalog } from './CadruCatalog';
 import { Camp } from '../comune/Camp';
 import { CampText } from '../comune/CampText';
 import type { CoadaScrieri } from '../comune/coadaScrieri';
-import { citestePozitie, POZITIE_INVALIDA, taie } from './conversii';
+import { citestePozitie, POZITIE_INVALIDA, pozitieText } from './conversii';
+import { numeCurat } from '../../caractereControl';
 import { useCatalog } from './useCatalog';
 
 export interface FormProdus {
@@ -15,13 +16,14 @@ export interface FormProdus {
   categorie_id: number | '';
   pret: string;
   cota_tva: number;
-  pozitie: string;
+  // Null while an edited row's unreadable position is not replaced (see `pozitieText`).
+  pozitie: string | null;
 }
 
 export const produsNou: Readonly<FormProdus> = { nume: '', categorie_id: '', pret: '', cota_tva: 11, pozitie: '0' };
 
 function verifica(f: FormProdus): string | null {
-  if (taie(f.nume) === '') return 'Numele produsului e obligatoriu.';
+  if (numeCurat(f.nume) === '') return 'Numele produsului e obligatoriu.';
   if (f.categorie_id === '') return 'Alege o categorie.';
   const pret = parseazaLei(f.pret);
   if (pret === null || pret <= 0) return 'Preț invalid. Exemplu: 32,50';
@@ -35,6 +37,7 @@ export function ProduseTab({ coada }: { coada: CoadaScrieri }) {
 
   const t = useCatalog<Produs, FormProdus>({
     tab: 'produse',
+    denumire: ['produsul', 'produsului'],
     coada,
     citeste: async () => {
       setProduse(await listaProduse());
@@ -47,13 +50,13 @@ export function ProduseTab({ coada }: { coada: CoadaScrieri }) {
       categorie_id: p.categorie_id,
       pret: formatSuma(p.pret_bani),
       cota_tva: p.cota_tva,
-      pozitie: String(p.pozitie),
+      pozitie: pozitieText(p.pozitie),
     }),
     verifica,
     salveaza: (f) =>
       salveazaProdus(
         {
-          nume: taie(f.nume),
+          nume: numeCurat(f.nume),
           categorie_id: f.categorie_id as number,
           pret_bani: parseazaLei(f.pret)!,
           cota_tva: f.cota_tva,
@@ -107,7 +110,7 @@ export function ProduseTab({ coada }: { coada: CoadaScrieri }) {
                 <option value="21">21% — băuturi</option>
               </select>
             </Camp>
-            <CampText eticheta="Poziție" inputMode="numeric" valoare={f.pozitie} onText={(v) => t.schimba('pozitie', v)} />
+            <CampText eticheta="Poziție" inputMode="numeric" valoare={f.pozitie ?? ''} onText={(v) => t.schimba('pozitie', v)} />
           </>
         );
       }}

@@ -13,6 +13,7 @@ import { scrieCuMesaj, trimiteCuMesaj } from '../comune/scriereCuMesaj';
 import { taie } from './conversii';
 import { MesajForm } from '../comune/MesajForm';
 import { SectiuneSetare } from './SectiuneSetare';
+import { textEroare } from '../comune/textEroare';
 
 // The three sections, top to bottom, each with the key of its field; saved in this order.
 const SECTIUNI = [
@@ -52,19 +53,39 @@ const GOALE: Campuri = { [CHEIE_IMPRIMANTA_BUCATARIE]: '', [CHEIE_IMPRIMANTA_NOT
 // One test ticket at a time, from either button.
 const BON_TEST = 'setari:bon-test';
 
+// The stored settings: being read (behind the writes queued before), read, or not read.
+type Citire = 'asteapta' | 'citite' | 'esuata';
+
 export function SetariTab({ coada }: { coada: CoadaScrieri }) {
   const [campuri, setCampuri] = useState<Campuri>(GOALE);
   const [mesaj, setMesaj] = useState<string | null>(null);
+  const [citire, setCitire] = useState<Citire>('asteapta');
   const seTipareste = coada.ocupat(BON_TEST);
 
-  useEffect(() => {
+  // Fields not yet filled from the stored settings would be saved empty over them: the save
+  // waits for the read, and a failed read says why and can be tried again.
+  function citesteSetarile() {
+    setCitire('asteapta');
     coada.inOrdine(null, async () => {
-      const setari = await citesteSetari();
-      const citite = { ...GOALE };
-      for (const { cheie } of SECTIUNI) citite[cheie] = setari[cheie] ?? '';
-      setCampuri(citite);
+      try {
+        const setari = await citesteSetari();
+        const citite = { ...GOALE };
+        for (const { cheie } of SECTIUNI) citite[cheie] = setari[cheie] ?? '';
+        setCampuri(citite);
+        setCitire('citite');
+      } catch (e) {
+        setMesaj(textEroare(e));
+        setCitire('esuata');
+      }
     });
-  }, []);
+  }
+
+  useEffect(citesteSetarile, []);
+
+  function reincearca() {
+    setMesaj(null);
+    citesteSetarile();
+  }
 
   // The address as typed in the button's own section, saved or not.
   function trimiteBonTest(text: string) {
@@ -83,11 +104,18 @@ export function SetariTab({ coada }: { coada: CoadaScrieri }) {
 
   // Every key, an empty one too, trimmed, as one step; the fields keep showing what was typed.
   function salveazaToateSetarile() {
+    if (citire !== 'citite') return;
     const valori = SECTIUNI.map(({ cheie }) => [cheie, taie(campuri[cheie])] as const);
-    scrieCuMesaj(coada, 'setari:salveaza', setMesaj, async () => {
-      await salveazaSetari(valori);
-      setMesaj('Setările au fost salvate.');
-    });
+    scrieCuMesaj(
+      coada,
+      'setari:salveaza',
+      setMesaj,
+      async () => {
+        await salveazaSetari(valori);
+        setMesaj('Setările au fost salvate.');
+      },
+      'setările',
+    );
   }
 
   return (
@@ -106,9 +134,14 @@ export function SetariTab({ coada }: { coada: CoadaScrieri }) {
         />
       ))}
       <div class="form-butoane">
-        <button class="btn-salveaza" onClick={salveazaToateSetarile}>
-          Salvează toate setările
+        <button class="btn-salveaza" disabled={citire !== 'citite'} onClick={salveazaToateSetarile}>
+          {citire === 'asteapta' ? 'Se citesc setările…' : 'Salvează toate setările'}
         </button>
+        {citire === 'esuata' && (
+          <button class="btn-renunta" onClick={reincearca}>
+            Reîncearcă
+          </button>
+        )}
       </div>
     </div>
   );

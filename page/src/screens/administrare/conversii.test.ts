@@ -1,5 +1,5 @@
 import { describe, expect, test } from 'vitest';
-import { citestePozitie, taie } from './conversii';
+import { citestePozitie, pozitieText, taie } from './conversii';
 
 describe('citestePozitie', () => {
   test.each([
@@ -27,6 +27,14 @@ describe('citestePozitie', () => {
     [`1${'0'.repeat(400)}`, null],
   ])('%j gives %d', (text, pozitie) => {
     expect(Object.is(citestePozitie(text), pozitie)).toBe(true);
+  });
+
+  // A stored position that is not a finite number (null from the host, or a text) leaves its
+  // field empty and refused until something is typed.
+  test.each([[null], [Infinity], ['3']])('stored as %j: an empty field that gives no position', (stocata) => {
+    const text = pozitieText(stocata as number);
+    expect(text).toBeNull();
+    expect(citestePozitie(text)).toBeNull();
   });
 });
 

@@ -1,18 +1,23 @@
 import { useEffect, useState } from 'preact/hooks';
 import type { CoadaScrieri } from '../comune/coadaScrieri';
 import { scrieCuMesaj } from '../comune/scriereCuMesaj';
+import { numeCurat } from '../../caractereControl';
 
 // A form record: the values as typed, and the id of the row it edits (none for a new row).
 export type Formular<F> = F & { id?: number };
 
 export interface RandActivabil {
   id: number;
+  nume: string;
   activ: number;
 }
 
 export interface ConfigCatalog<R extends RandActivabil, F> {
   // The tab's own name, for the keys of its writes in the screen's queue.
   tab: string;
+  // What a row is called, as in "produsul X" and "dezactivarea produsului X": a write that fails
+  // after the screen was left is told by what it was to store.
+  denumire: readonly [nominativ: string, genitiv: string];
   coada: CoadaScrieri;
   // Reads the tab's rows (and whatever else it shows) into its state.
   citeste: () => Promise<void>;
@@ -36,7 +41,7 @@ interface Stare<F> {
 }
 
 // What the three catalogue tabs share: the form, the message line, saving and (de)activation.
-export function useCatalog<R extends RandActivabil, F extends object>(c: ConfigCatalog<R, F>) {
+export function useCatalog<R extends RandActivabil, F extends { nume: string }>(c: ConfigCatalog<R, F>) {
   const [stare, setStare] = useState<Stare<F>>({ form: null, mesaj: null });
 
   useEffect(() => {
@@ -55,20 +60,33 @@ export function useCatalog<R extends RandActivabil, F extends object>(c: ConfigC
       return;
     }
     // A failed save leaves its form open with what was typed, and its error in the message line.
-    scrieCuMesaj(c.coada, `${c.tab}:form:${form.nr}`, seteazaMesaj, async () => {
-      await c.salveaza(form.valori);
-      // A form opened meanwhile stays open, with its own message.
-      setStare((s) => (s.form?.nr === form.nr ? { form: null, mesaj: null } : s));
-      await c.citeste();
-    });
+    scrieCuMesaj(
+      c.coada,
+      `${c.tab}:form:${form.nr}`,
+      seteazaMesaj,
+      async () => {
+        await c.salveaza(form.valori);
+        // A form opened meanwhile stays open, with its own message.
+        setStare((s) => (s.form?.nr === form.nr ? { form: null, mesaj: null } : s));
+        await c.citeste();
+      },
+      `${c.denumire[0]} ${numeCurat(form.valori.nume)}`,
+    );
   }
 
+  // A refused change is not stored: its text shows as a failure's would.
   function comutaActiv(rand: R) {
     const activ = rand.activ === 0;
-    scrieCuMesaj(c.coada, `${c.tab}:rand:${rand.id}`, seteazaMesaj, async () => {
-      if ((await c.activeaza(rand.id, activ)) === false) return seteazaMesaj(c.refuz?.(rand) ?? null);
-      await c.citeste();
-    });
+    scrieCuMesaj(
+      c.coada,
+      `${c.tab}:rand:${rand.id}`,
+      seteazaMesaj,
+      async () => {
+        if ((await c.activeaza(rand.id, activ)) === false) throw new Error(c.refuz?.(rand));
+        await c.citeste();
+      },
+      `${activ ? 'activarea' : 'dezactivarea'} ${c.denumire[1]} ${rand.nume}`,
+    );
   }
 
   return {
@@ -86,4 +104,4 @@ export function useCatalog<R extends RandActivabil, F extends object>(c: ConfigC
 }
 
 // The form, the message line and the actions a catalogue tab hands to its frame.
-export type Catalog<R extends RandActivabil, F extends object> = ReturnType<typeof useCatalog<R, F>>;
+export type Catalog<R extends RandActivabil, F extends { nume: string }> = ReturnType<typeof useCatalog<R, F>>;

@@ -106,25 +106,55 @@ describe('the writes of a screen', () => {
     expect(schimbari).toBe(4);
   });
 
-  test('a read after the writes waits for those queued before it, and holds up neither later jobs nor other reads', async () => {
+  test('a read starts at once and, with writes queued, again once they and it have ended; it holds up neither later jobs nor other reads', async () => {
     const jurnal: string[] = [];
     const s = new CoadaScrieri();
     const a = tinuta(jurnal, 'a');
+    let citiri = 0;
     const r1 = tinuta(jurnal, 'r1');
     const r2 = tinuta(jurnal, 'r2');
     s.inOrdine('a', a.lucru);
-    s.dupaScrieri(r1.lucru);
-    s.dupaScrieri(r2.lucru);
+    s.citeste(() => (++citiri === 1 ? r1.lucru() : r2.lucru()));
     s.inOrdine('b', async () => void jurnal.push('b'));
     await golesteMicrotaskuri();
-    expect(jurnal).toEqual(['a pornit']);
+    expect(jurnal).toEqual(['r1 pornit', 'a pornit']);
     a.elibereaza();
     await golesteMicrotaskuri();
-    expect(jurnal).toEqual(['a pornit', 'a gata', 'r1 pornit', 'r2 pornit', 'b']);
+    // The queue goes on; the second read waits for the first.
+    expect(jurnal).toEqual(['r1 pornit', 'a pornit', 'a gata', 'b']);
     r1.esueaza();
+    await golesteMicrotaskuri();
+    expect(jurnal.at(-1)).toBe('r2 pornit');
     r2.elibereaza();
     await golesteMicrotaskuri();
     expect(jurnal.at(-1)).toBe('r2 gata');
+
+    // With no write on its way, once.
+    s.citeste(async () => void jurnal.push('r3'));
+    await golesteMicrotaskuri();
+    expect(jurnal.filter((j) => j === 'r3')).toHaveLength(1);
+  });
+
+  test('once the screen is left, a write that fails is told with what it was to store; before that, and a job without a name, never', async () => {
+    const jurnal: string[] = [];
+    const spuse: string[] = [];
+    const s = new CoadaScrieri();
+    const inainte = tinuta(jurnal, 'inainte');
+    const a = tinuta(jurnal, 'a');
+    const b = tinuta(jurnal, 'b');
+    const fara = tinuta(jurnal, 'fara nume');
+    s.inOrdine('inainte', inainte.lucru, 'ce era înainte');
+    s.inOrdine('a', a.lucru, 'produsul A');
+    s.inOrdine('fara', fara.lucru);
+    s.inOrdine('b', b.lucru, 'produsul B');
+    inainte.esueaza();
+    await golesteMicrotaskuri();
+    s.paraseste((ce, e) => spuse.push(`${ce}: ${(e as Error).message}`));
+    a.esueaza();
+    fara.esueaza();
+    b.elibereaza();
+    await s.gata();
+    expect(spuse).toEqual(['produsul A: a']);
   });
 
   test('a write counts as on its way from its tap to its end, failed or not; a read without a key never', async () => {

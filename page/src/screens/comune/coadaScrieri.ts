@@ -9,18 +9,21 @@ export class CoadaScrieri {
   private readonly ocupate = new Set<string>();
   // The jobs with a key (writes) queued and not yet ended.
   private scrieri = 0;
+  // Once the screen is gone: where a failed write is told, with what it was to store.
+  private dupaPlecare: ((ce: string, eroare: unknown) => void) | null = null;
 
   // `laSchimbare` runs whenever a key becomes busy or free, for screens that draw it.
   constructor(private readonly laSchimbare: () => void = () => {}) {}
 
   // Queues `lucru` behind everything queued before; false, and nothing queued, while `cheie` is
   // still on its way (a null key is never refused). A job that fails ends its own action only:
-  // the ones queued after it still run.
-  inOrdine(cheie: string | null, lucru: () => Promise<unknown>): boolean {
+  // the ones queued after it still run. `ce` names what the write stores, for a failure that
+  // comes after the screen was left.
+  inOrdine(cheie: string | null, lucru: () => Promise<unknown>, ce?: string): boolean {
     if (!this.incepe(cheie)) return false;
     const scriere = cheie !== null;
     if (scriere) this.scrieri++;
-    this.lant = this.ruleaza(this.lant, cheie, lucru).finally(() => {
+    this.lant = this.ruleaza(this.lant, cheie, lucru, ce).finally(() => {
       if (scriere) this.scrieri--;
     });
     return true;
@@ -33,10 +36,22 @@ export class CoadaScrieri {
     return true;
   }
 
-  // Starts `lucru`, a read, once every job queued so far has ended, outside the queue: it holds
-  // up neither the jobs queued after it nor other reads. A failed read shows nothing.
-  dupaScrieri(lucru: () => Promise<unknown>): void {
-    void this.lant.then(lucru).catch(() => {});
+  // Starts `lucru`, a read, at once, so that the screen shows what is stored while the writes
+  // queued before it wait for the database; and, when there are such writes, once more after
+  // they and the first read have ended, so that it then shows them too. Outside the queue: it
+  // holds up neither the jobs queued after it nor other reads. A failed read shows nothing.
+  citeste(lucru: () => Promise<unknown>): void {
+    const acum = lucru().catch(() => {});
+    if (this.faraScrieri()) return;
+    void Promise.all([acum, this.lant])
+      .then(lucru)
+      .catch(() => {});
+  }
+
+  // The screen is gone: a write queued before that fails from now on is told to `laEsec`, with
+  // what it was to store, instead of to the screen's message line nobody sees.
+  paraseste(laEsec: (ce: string, eroare: unknown) => void): void {
+    this.dupaPlecare = laEsec;
   }
 
   ocupat(cheie: string): boolean {
@@ -56,12 +71,14 @@ export class CoadaScrieri {
 
   // Failures are the screen's to show or not; the chain only goes on with the next job. A job
   // that throws before its first wait is caught as well.
-  private ruleaza(dupa: Promise<void>, cheie: string | null, lucru: () => Promise<unknown>): Promise<void> {
+  private ruleaza(dupa: Promise<void>, cheie: string | null, lucru: () => Promise<unknown>, ce?: string): Promise<void> {
     return dupa
       .then(lucru)
       .then(
         () => {},
-        () => {},
+        (e: unknown) => {
+          if (ce !== undefined) this.dupaPlecare?.(ce, e);
+        },
       )
       .finally(() => this.termina(cheie));
   }

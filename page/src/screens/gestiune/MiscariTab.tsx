@@ -3,22 +3,25 @@ import { listaMiscari } from '../../data';
 import type { MiscareStoc, TipMiscare } from '../../data';
 import { cantitateTreiZecimale } from '../../format';
 import type { CoadaScrieri } from '../comune/coadaScrieri';
+import { citesteLista, SE_INCARCA, type Lista } from '../comune/citesteLista';
 
 const ETICHETE: Record<TipMiscare, string> = { intrare: 'Intrare', consum: 'Consum', ajustare: 'Ajustare' };
 
-// The journal as it stood when the tab was opened: the latest movements, newest first.
+// The journal as it stood when the tab was opened (and once the writes tapped before have
+// landed): the latest movements, newest first.
 export function MiscariTab({ scrieri }: { scrieri: CoadaScrieri }) {
-  const [miscari, setMiscari] = useState<MiscareStoc[]>([]);
+  const [miscari, setMiscari] = useState<Lista<MiscareStoc>>(null);
 
   useEffect(() => {
-    scrieri.dupaScrieri(async () => setMiscari(await listaMiscari()));
+    scrieri.citeste(() => citesteLista(listaMiscari, setMiscari));
   }, []);
 
   return (
     <div class="admin-tab">
       <div class="admin-lista">
-        {miscari.length === 0 && <p class="setari-explicatie">Nicio mișcare de stoc încă.</p>}
-        {miscari.map((m) => (
+        {miscari === null && <p class="setari-explicatie">{SE_INCARCA}</p>}
+        {miscari?.length === 0 && <p class="setari-explicatie">Nicio mișcare de stoc încă.</p>}
+        {miscari?.map((m) => (
           <div key={m.id} class="admin-rand">
             <span class="rand-detaliu">{m.data}</span>
             <span class="rand-nume">{m.nume_ingredient}</span>

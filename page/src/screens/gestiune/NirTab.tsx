@@ -1,25 +1,28 @@
 import { useEffect, useState } from 'preact/hooks';
-import { listaIngrediente, salveazaNir } from '../../data';
+import { salveazaNir } from '../../data';
 import type { Ingredient } from '../../data';
 import { CampText } from '../comune/CampText';
-import { AlegeIngredient } from './AlegeIngredient';
+import { AlegeIngredient, ingredienteActive } from './AlegeIngredient';
 import { liniiNir, randNirGol, type RandNir } from './randuriNir';
 import type { CoadaScrieri } from '../comune/coadaScrieri';
 import { scrieCuMesaj } from '../comune/scriereCuMesaj';
+import { citesteLista, type Lista } from '../comune/citesteLista';
+import { numeCurat } from '../../caractereControl';
+import { LIMITA_STOC } from './limitaStoc';
 
 const RANDURI_INVALIDE = 'Verifică rândurile: ingredient, cantitate pozitivă și preț valid.';
 
 // A goods receipt: its number, its supplier and rows of ingredient, quantity and unit price.
 // Rows are only added; a row left empty is skipped when the receipt is stored.
 export function NirTab({ scrieri }: { scrieri: CoadaScrieri }) {
-  const [ingrediente, setIngrediente] = useState<Ingredient[]>([]);
+  const [ingrediente, setIngrediente] = useState<Lista<Ingredient>>(null);
   const [numar, setNumar] = useState('');
   const [furnizor, setFurnizor] = useState('');
   const [randuri, setRanduri] = useState<RandNir[]>([randNirGol]);
   const [mesaj, setMesaj] = useState<string | null>(null);
 
   useEffect(() => {
-    scrieri.dupaScrieri(async () => setIngrediente((await listaIngrediente()).filter((i) => i.activ === 1)));
+    scrieri.citeste(() => citesteLista(ingredienteActive, setIngrediente));
   }, []);
 
   function schimbaRand(index: number, schimbare: Partial<RandNir>) {
@@ -27,16 +30,17 @@ export function NirTab({ scrieri }: { scrieri: CoadaScrieri }) {
   }
 
   function inregistreazaNir() {
-    const nr = numar.trim();
-    const furn = furnizor.trim();
+    const nr = numeCurat(numar);
+    const furn = numeCurat(furnizor);
     if (nr === '') return setMesaj('Numărul NIR / facturii e obligatoriu.');
     if (furn === '') return setMesaj('Furnizorul e obligatoriu.');
     const linii = liniiNir(randuri);
     if (linii === null) return setMesaj(RANDURI_INVALIDE);
     if (linii.length === 0) return setMesaj('Adaugă cel puțin un rând.');
     scrieCuMesaj(scrieri, 'nir', setMesaj, async () => {
-      // Refused as well when a stock, as stored, would leave the range of a stock.
-      if (!(await salveazaNir(nr, furn, linii))) return setMesaj(RANDURI_INVALIDE);
+      // Refused as well when a stock, as stored, would leave the bound of a stock or, beyond it,
+      // move further away: also when another page's write has moved it since.
+      if (!(await salveazaNir(nr, furn, linii))) return setMesaj(LIMITA_STOC);
       setNumar('');
       setFurnizor('');
       setRanduri([randNirGol]);
@@ -54,7 +58,7 @@ export function NirTab({ scrieri }: { scrieri: CoadaScrieri }) {
           <CampText eticheta="Furnizor" valoare={furnizor} onText={setFurnizor} />
         </div>
         {randuri.map((r, i) => (
-          <div key={i} class="form-randuri" style={{ marginTop: 10 }}>
+          <div key={i} class="form-randuri nir-rand" style={{ marginTop: 10 }}>
             <AlegeIngredient
               ingrediente={ingrediente}
               ales={r.ingredient_id}

@@ -7,6 +7,9 @@ import { FormularIngredient } from './FormularIngredient';
 import { RandCatalog } from '../comune/RandCatalog';
 import type { CoadaScrieri } from '../comune/coadaScrieri';
 import { scrieCuMesaj } from '../comune/scriereCuMesaj';
+import { citesteLista, SE_INCARCA, type Lista } from '../comune/citesteLista';
+import { numeCurat } from '../../caractereControl';
+import { LIMITA_STOC } from './limitaStoc';
 
 // Each opening of a form gets its own number: a write ends by closing the form it came from,
 // never one opened after its tap.
@@ -29,15 +32,15 @@ const CANTITATE_INVALIDA = 'Cantitate invalidă. Folosește + pentru plus de sto
 // The ingredients with their stock, the ingredient form and the adjustment form, which are
 // independent: both can be open at once.
 export function StocTab({ scrieri }: { scrieri: CoadaScrieri }) {
-  const [ingrediente, setIngrediente] = useState<Ingredient[]>([]);
+  const [ingrediente, setIngrediente] = useState<Lista<Ingredient>>(null);
   const [formIngredient, setFormIngredient] = useState<FormIngredient | null>(null);
   const [formAjustare, setFormAjustare] = useState<FormAjustare | null>(null);
   const [mesaj, setMesaj] = useState<string | null>(null);
 
-  const reincarca = async () => setIngrediente(await listaIngrediente());
+  const reincarca = () => citesteLista(listaIngrediente, setIngrediente);
 
   useEffect(() => {
-    scrieri.dupaScrieri(reincarca);
+    scrieri.citeste(reincarca);
   }, []);
 
   function deschideIngredient(form: Omit<FormIngredient, 'nr'>) {
@@ -51,7 +54,7 @@ export function StocTab({ scrieri }: { scrieri: CoadaScrieri }) {
   }
 
   function salveazaFormular(form: FormIngredient, numeScris: string, umScris: string) {
-    const nume = numeScris.trim();
+    const nume = numeCurat(numeScris);
     const um = umScris.trim();
     if (nume === '') return setMesaj('Numele ingredientului e obligatoriu.');
     if (um === '') return setMesaj('Unitatea de măsură e obligatorie (kg, l, buc).');
@@ -62,13 +65,14 @@ export function StocTab({ scrieri }: { scrieri: CoadaScrieri }) {
     });
   }
 
-  // Refused as well when the stock, as stored, would leave the range of a stock.
+  // Refused as well when the stock, as stored, would leave the bound of a stock or, beyond it,
+  // move further away.
   function aplicaAjustare(form: FormAjustare, text: string) {
     const cantitate = citesteCantitate(text);
     if (cantitate === null || cantitate === 0) return setMesaj(CANTITATE_INVALIDA);
     scrieCuMesaj(scrieri, `ajustare ${form.nr}`, setMesaj, async () => {
       if (!(await ajusteazaStoc(form.ingredient.id, cantitate, 'ajustare manuala (inventar)'))) {
-        return setMesaj(CANTITATE_INVALIDA);
+        return setMesaj(LIMITA_STOC);
       }
       setFormAjustare((f) => (f?.nr === form.nr ? null : f));
       await reincarca();
@@ -111,7 +115,8 @@ export function StocTab({ scrieri }: { scrieri: CoadaScrieri }) {
         />
       )}
       <div class="admin-lista">
-        {ingrediente.map((ing) => (
+        {ingrediente === null && <p class="setari-explicatie">{SE_INCARCA}</p>}
+        {ingrediente?.map((ing) => (
           <RandCatalog
             key={ing.id}
             activ={ing.activ}

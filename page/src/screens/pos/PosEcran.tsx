@@ -32,6 +32,7 @@ import { incaseazaComanda } from './incasare';
 import { PanouNota, type LinieAtinsa } from './PanouNota';
 import { PanouProduse } from './PanouProduse';
 import { textEroare } from '../comune/textEroare';
+import { numarFinit } from '../../format';
 
 interface Props {
   masa: Masa;
@@ -47,6 +48,7 @@ interface Props {
 const FARA_IMPRIMANTA = 'Imprimanta nu e configurată. Mergi la Administrare → Setări.';
 const BON_POATE_TRIMIS = 'Bonul fiscal al comenzii poate fi deja trimis. Încasează ca să o închizi.';
 const NOTA_SCHIMBATA = 'Nota s-a schimbat între timp. Verific-o și încasează din nou.';
+const pretNecitit = (p: Produs) => `Prețul produsului ${p.nume} nu poate fi citit. Corectează-l în Administrare → Produse.`;
 
 function nuMaiEDeschisa(masa: Masa, status: StareComanda['status'] | null, mod: ModPlata | null = null): string {
   if (status === 'inchisa') return `Comanda de la ${masa.nume} a fost deja încasată${mod === null ? '' : ` (${mod})`}.`;
@@ -156,7 +158,9 @@ export function PosEcran({ masa, mese, categorii, produse, onInapoi }: Props) {
     void coada.current.pune(schimbare);
   }
 
-  const adaugaInNota = (produs: Produs) => modificaLinii({ fel: 'adauga', produs });
+  // A price that cannot be read is never put on a bill.
+  const adaugaInNota = (produs: Produs) =>
+    numarFinit(produs.pret_bani) ? modificaLinii({ fel: 'adauga', produs }) : setMesaj(pretNecitit(produs));
   const scadeDinNota = (linie: LinieComanda) => modificaLinii({ fel: 'scade', linie });
 
   async function tipareste(lucru: (c: CoadaLinii) => Promise<void>) {

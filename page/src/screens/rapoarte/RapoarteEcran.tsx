@@ -1,7 +1,7 @@
 import { useEffect, useRef, useState } from 'preact/hooks';
 import { sumarVanzari, vanzariPeProdus } from '../../data';
 import type { SumarVanzari, VanzareProdus } from '../../data';
-import { dataAzi } from '../../format';
+import { dataAzi, numarFinit } from '../../format';
 import { BaraInapoi } from '../comune/BaraInapoi';
 import { Camp } from '../comune/Camp';
 import { CarduriRaport } from './CarduriRaport';
@@ -12,6 +12,13 @@ interface Raport {
   sumar: SumarVanzari | null;
   produse: VanzareProdus[];
 }
+
+// A stored total or price that is not a finite number makes its sums unreadable: they show as
+// unknown, and the report says why beside them.
+const SUME_NECITITE = 'Unele sume nu pot fi citite: o notă are o sumă stocată care nu e un număr.';
+
+const sumeCitite = ({ sumar, produse }: Raport) =>
+  [sumar?.total_bani, sumar?.numerar_bani, sumar?.card_bani, ...produse.map((p) => p.suma_bani)].every(numarFinit);
 
 // The sales of a range of days, both included. Every change of a date loads the report again
 // without waiting for the load before; loads are numbered, and only the answer of the latest
@@ -32,7 +39,7 @@ export function RapoarteEcran({ onInapoi }: { onInapoi: () => void }) {
       ([sumar, produse]) => {
         if (!esteUltima()) return;
         setRaport({ sumar, produse });
-        setMesaj(null);
+        setMesaj(sumeCitite({ sumar, produse }) ? null : SUME_NECITITE);
       },
       (e: unknown) => {
         if (esteUltima()) setMesaj(textEroare(e));
