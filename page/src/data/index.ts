@@ -17,6 +17,7 @@ export {
   descarcaGestiune,
   mutaComanda,
   anuleazaComandaGoala,
+  masaComenzii,
 } from './comenzi';
 export {
   CHEIE_IMPRIMANTA_BUCATARIE,
