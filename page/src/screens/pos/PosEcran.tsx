@@ -8,11 +8,12 @@ import {
   comandaDeschisa,
   liniiComanda,
   marcheazaTrimise,
+  masaComenzii,
   mutaComanda,
   scadeLinie,
   stareComanda,
 } from '../../data';
-import type { Categorie, LinieComanda, Masa, ModPlata, Produs, StareComanda } from '../../data';
+import type { Categorie, LinieComanda, Masa, MasaComenzii, ModPlata, Produs, StareComanda } from '../../data';
 import { bonBucatarie, notaDePlata, trimiteLaImprimanta } from '../../tickets';
 import { BaraInapoi } from '../comune/BaraInapoi';
 import { CoadaLinii, type SchimbareLinie } from './coadaLinii';
@@ -159,17 +160,26 @@ export function PosEcran({ masa, mese, categorii, produse, onInapoi }: Props) {
   const adaugaInNota = (produs: Produs) => modificaLinii({ fel: 'adauga', produs });
   const scadeDinNota = (linie: LinieComanda) => modificaLinii({ fel: 'scade', linie });
 
-  async function tipareste(lucru: (c: CoadaLinii) => Promise<void>) {
+  async function tipareste(lucru: (c: CoadaLinii, id: number) => Promise<void>) {
     const c = coada.current;
     if (comandaId === null || c === null || !aplica(incepeTiparirea)) return;
     setMesaj(null);
     try {
-      await lucru(c);
+      await lucru(c, comandaId);
     } catch (e) {
       if (!esteRefuz(e)) setMesaj(textEroare(e));
     } finally {
       aplica(terminaTiparirea);
     }
+  }
+
+  // The order as stored now, with the table and zone it is on, for a ticket or a refused move. An
+  // order no longer open stops the action: the screen follows it to the map.
+  async function totDeschisa(id: number): Promise<MasaComenzii> {
+    const stocata = await masaComenzii(id);
+    if (stocata?.status === 'deschisa') return stocata;
+    inchideEcranul(nuMaiEDeschisa(masa, stocata?.status ?? null));
+    throw REFUZATA;
   }
 
   // The address under the first of `chei` that holds one; without any, the screen says so.
@@ -184,29 +194,33 @@ export function PosEcran({ masa, mese, categorii, produse, onInapoi }: Props) {
   // tapped before them are stored, and a change that failed is on neither.
   function trimiteLaBucatarie() {
     if (neTrimise === 0) return;
-    void tipareste(async (c) => {
+    void tipareste(async (c, id) => {
       // Only the units printed count as sent: anything added while the ticket prints waits
       // for the next one.
       const deTrimis = (await c.asteaptaTot()).filter((l) => l.cantitate > l.cantitate_trimisa);
       if (deTrimis.length === 0) return;
+      const unde = await totDeschisa(id);
       const adresa = await adresaImprimanta(CHEIE_IMPRIMANTA_BUCATARIE);
       if (!adresa) return;
       const articole = deTrimis.map((l) => ({ id: l.id, nume: l.nume_produs, cantitate: l.cantitate - l.cantitate_trimisa }));
-      await trimiteLaImprimanta(adresa, bonBucatarie(masa.nume, masa.zona, articole));
-      await marcheazaTrimise(articole.map(({ id, cantitate }) => ({ id, cantitate })));
+      await trimiteLaImprimanta(adresa, bonBucatarie(unde.nume, unde.zona, articole));
+      const marcate = await marcheazaTrimise(articole.map(({ id, cantitate }) => ({ id, cantitate })));
+      // Closed or cancelled while the ticket printed: the screen follows the order.
+      if (!marcate) void urmeazaComanda(id);
       await c.asteaptaTot();
     });
   }
 
   function tiparesteNota() {
     if (aratate.length === 0) return;
-    void tipareste(async (c) => {
+    void tipareste(async (c, id) => {
       const deTiparit = await c.asteaptaTot();
       if (deTiparit.length === 0) return;
+      const unde = await totDeschisa(id);
       const articole = deTiparit.map((l) => ({ nume: l.nume_produs, cantitate: l.cantitate, pret_unitar_bani: l.pret_unitar_bani }));
       const adresa = await adresaImprimanta(CHEIE_IMPRIMANTA_NOTE, CHEIE_IMPRIMANTA_BUCATARIE);
       if (!adresa) return;
-      await trimiteLaImprimanta(adresa, notaDePlata(masa.nume, articole, totalLinii(deTiparit)));
+      await trimiteLaImprimanta(adresa, notaDePlata(unde.nume, articole, totalLinii(deTiparit)));
     });
   }
 
@@ -265,13 +279,15 @@ export function PosEcran({ masa, mese, categorii, produse, onInapoi }: Props) {
     }
   }
 
-  // The lines go with the order: the changes on their way are stored first.
+  // The lines go with the order: the changes on their way are stored first. A move refused says
+  // why: the order is no longer open (the screen follows it to the map), or the table was taken.
   async function mutaMasa(tinta: Masa) {
     const c = coada.current;
     if (comandaId === null || c === null) return;
     try {
       if ((await c.asteaptaTot()).length === 0) return;
       if (!(await mutaComanda(comandaId, tinta.id))) {
+        await totDeschisa(comandaId);
         setMesaj(tinta.nume + ' e ocupată.');
         setMutareAfisata(false);
         return;
