@@ -1,13 +1,12 @@
 // One receipt per sale, and the receipt is the bill the screen showed: a charge against a
 // database another connection holds locked, two pages on one table, and a line write that fails
 // in a burst just before "Numerar".
-import { spawn } from 'node:child_process';
 import { readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import type { Page } from '@playwright/test';
 import { formatLei } from '../../page/src/format';
 import { expect, deschidePagina } from './fixtures';
-import { adauga, comenzi, deschideMasa, linie, produs, seteaza, stocata, testCuFolder as test, tineComanda } from './pos';
+import { adauga, blocheazaScrierea, comenzi, deschideMasa, linie, produs, seteaza, stocata, testCuFolder as test, tineComanda } from './pos';
 import type { GazdaTest } from './gazda';
 
 async function plateste(page: Page, mod: 'Numerar' | 'Card') {
@@ -61,25 +60,6 @@ async function bonuriEgaleCuComenzile(gazda: GazdaTest, folder: string) {
   for (const c of toate.filter((c) => c.status === 'anulata')) {
     expect(await gazda.sql('SELECT id FROM comenzi_linii WHERE comanda_id = $1', [c.id])).toEqual([]);
   }
-}
-
-// Another connection to the database file holding its write lock until `elibereaza`.
-async function blocheazaScrierea(gazda: GazdaTest) {
-  const sqlite = spawn('sqlite3', [join(gazda.dataDir, 'meruva-pos.db')], { stdio: ['pipe', 'pipe', 'inherit'] });
-  const tinut = new Promise<void>((gata) => {
-    let iesire = '';
-    sqlite.stdout.on('data', (b: Buffer) => {
-      iesire += b.toString();
-      if (iesire.includes('tinut')) gata();
-    });
-  });
-  sqlite.stdin.write("BEGIN IMMEDIATE;\nSELECT 'tinut';\n");
-  await tinut;
-  return async () => {
-    const gata = new Promise((r) => sqlite.once('exit', r));
-    sqlite.stdin.end('COMMIT;\n.quit\n');
-    await gata;
-  };
 }
 
 test('a charge against a write-locked database writes nothing; left and charged again later, one receipt', async ({

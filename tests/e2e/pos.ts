@@ -1,5 +1,7 @@
 // Steps the order-screen tests share: opening a table once its order is known, adding units,
-// reading the orders back, and holding one host command until the test lets it go.
+// reading the orders back, holding one host command until the test lets it go, and holding the
+// database's write lock.
+import { spawn } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -99,6 +101,25 @@ export async function tineComanda(page: Page, cmd: string, cuText?: string) {
     await route.continue();
   });
   return { sosit, elibereaza };
+}
+
+// Another connection to the database file holding its write lock until `elibereaza`.
+export async function blocheazaScrierea(gazda: GazdaTest) {
+  const sqlite = spawn('sqlite3', [join(gazda.dataDir, 'meruva-pos.db')], { stdio: ['pipe', 'pipe', 'inherit'] });
+  const tinut = new Promise<void>((gata) => {
+    let iesire = '';
+    sqlite.stdout.on('data', (b: Buffer) => {
+      iesire += b.toString();
+      if (iesire.includes('tinut')) gata();
+    });
+  });
+  sqlite.stdin.write("BEGIN IMMEDIATE;\nSELECT 'tinut';\n");
+  await tinut;
+  return async () => {
+    const gata = new Promise((r) => sqlite.once('exit', r));
+    sqlite.stdin.end('COMMIT;\n.quit\n');
+    await gata;
+  };
 }
 
 // Runs `fa` with the clock of this process standing at `ora`, as the page's clock does.

@@ -29,8 +29,8 @@ import {
   terminaTiparirea,
   useGarzi,
 } from './garzi';
-import { incaseazaComanda } from './incasare';
-import { PanouNota, type LinieAtinsa } from './PanouNota';
+import { incaseazaComanda, type RezultatIncasare } from './incasare';
+import { BON_POATE_TRIMIS, PanouNota, type LinieAtinsa } from './PanouNota';
 import { PanouProduse } from './PanouProduse';
 import { textEroare } from '../comune/textEroare';
 
@@ -46,7 +46,6 @@ interface Props {
 }
 
 const FARA_IMPRIMANTA = 'Imprimanta nu e configurată. Mergi la Administrare → Setări.';
-const BON_POATE_TRIMIS = 'Bonul fiscal al comenzii poate fi deja trimis. Încasează ca să o închizi.';
 const NOTA_SCHIMBATA = 'Nota s-a schimbat între timp. Verific-o și încasează din nou.';
 
 function nuMaiEDeschisa(masa: Masa, status: StareComanda['status'] | null): string {
@@ -55,12 +54,33 @@ function nuMaiEDeschisa(masa: Masa, status: StareComanda['status'] | null): stri
   return `Comanda de la ${masa.nume} nu mai e deschisă.`;
 }
 
+const neincasata = (masa: Masa, motiv: string) => `Comanda de la ${masa.nume} nu s-a încasat. ${motiv}`;
+
+// What the map is told of a charge that ended after its screen was left: nothing when it closed
+// the order (the map shows the table free), else why the order is not charged.
+function dupaIncasarePlecata(masa: Masa, r: RezultatIncasare): string | undefined {
+  switch (r.fel) {
+    case 'inchisa':
+      return undefined;
+    case 'nedeschisa':
+      return nuMaiEDeschisa(masa, r.status);
+    case 'inregistrata':
+      return neincasata(masa, BON_POATE_TRIMIS);
+    case 'schimbata':
+      return neincasata(masa, NOTA_SCHIMBATA);
+    case 'eroareBon':
+      return neincasata(masa, 'Bon fiscal: ' + r.text);
+    case 'eroareInchidere':
+      return neincasata(masa, r.mod !== null ? 'Bonul fiscal a fost scris, dar comanda nu s-a închis: ' + r.text : r.text);
+  }
+}
+
 // A line change the order refused: it is no longer open, or a charge is recorded on it.
 const REFUZATA = new Error('refuzată');
 
 const totalLinii = (linii: readonly LinieComanda[]) => linii.reduce((s, l) => s + l.pret_unitar_bani * l.cantitate, 0);
 
-export function PosEcran({ masa, mese, categorii, produse, onInapoi }: Props) {
+export function PosEcran({ masa, mese, categorii, produse, onInapoi, dupaPlecare }: Props) {
   const [categorieAleasa, setCategorieAleasa] = useState<number | null>(() => categorii[0]?.id ?? null);
   const [comandaId, setComandaId] = useState<number | null>(null);
   // The lines as last read, and the changes tapped since that the read does not show yet:
@@ -83,10 +103,10 @@ export function PosEcran({ masa, mese, categorii, produse, onInapoi }: Props) {
   }
 
   // The charge recorded on the order, found at the opening or by a refused change or charge:
-  // its receipt may have reached the connector, so the bill stays as it is.
+  // its receipt may have reached the connector, so the bill stays as it is (the bill panel says
+  // so for as long as it is final).
   function bonInregistrat(mod: ModPlata) {
     aplica(bonEmis(mod));
-    setMesaj(BON_POATE_TRIMIS);
   }
 
   // A change refused by the order: the screen follows the order as it is stored now.
@@ -238,12 +258,14 @@ export function PosEcran({ masa, mese, categorii, produse, onInapoi }: Props) {
       try {
         await c.asteaptaTot();
       } catch (e) {
+        if (!acum().deschis) return dupaPlecare(neincasata(masa, esteRefuz(e) ? NOTA_SCHIMBATA : textEroare(e)));
         if (!esteRefuz(e)) setMesaj(textEroare(e));
         setPlataAfisata(false);
         return;
       }
       const final = acum().bonEmis;
       const r = await incaseazaComanda(id, final ?? mod, final !== null ? null : laAtingere);
+      if (!acum().deschis) return dupaPlecare(dupaIncasarePlecata(masa, r));
       switch (r.fel) {
         case 'inchisa':
           inchideEcranul();
