@@ -74,7 +74,7 @@ std::expected<void, std::string> scrie_fisier(std::string_view folder, std::stri
                                               std::string_view continut) {
     if (!este_folder(folder)) return std::unexpected("Folderul nu există: " + std::string(folder));
     if (!nume_fisier_valid(nume)) return std::unexpected(std::string("Nume de fișier invalid."));
-    auto scris = scrie_fisier_intreg(
+    auto scris = pune_fisier_o_data(
         folder, nume, {reinterpret_cast<const std::uint8_t*>(continut.data()), continut.size()});
     if (!scris) return std::unexpected("Nu pot scrie fișierul: " + scris.error());
     return {};

@@ -29,7 +29,8 @@ std::expected<void, std::string> tipareste_raw(std::string_view adresa,
                                                std::span<const std::uint8_t> date);
 
 // Writes `continut` unchanged into the file `nume` of the existing folder `folder`, creating it
-// or replacing its content.
+// or replacing its content, and only once per name: a name already placed there answers success
+// and writes nothing (see pune_fisier_o_data).
 std::expected<void, std::string> scrie_fisier(std::string_view folder, std::string_view nume,
                                               std::string_view continut);
 

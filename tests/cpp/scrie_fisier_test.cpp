@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/inotify.h>
@@ -12,13 +13,16 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <set>
 #include <thread>
 #include <vector>
 
 #include "native_test_support.hpp"
+#include "platform/files.hpp"
 #include "platform/system_error.hpp"
 
 namespace meruva {
@@ -50,10 +54,14 @@ class ScrieFisier : public testing::Test {
 
     bool gol() const { return fs::is_empty(dir_); }
 
-    // Sorted; temporary files included.
-    std::vector<std::string> nume_in_folder() const {
+    // Sorted; everything but the writer's own hidden subfolder.
+    std::vector<std::string> nume_in_folder() const { return nume_in(dir_, ".meruva-tmp"); }
+
+    static std::vector<std::string> nume_in(const fs::path& dir, const std::string& fara = "") {
         std::vector<std::string> nume;
-        for (const auto& e : fs::directory_iterator(dir_)) nume.push_back(e.path().filename());
+        for (const auto& e : fs::directory_iterator(dir)) {
+            if (e.path().filename() != fara) nume.push_back(e.path().filename());
+        }
         std::sort(nume.begin(), nume.end());
         return nume;
     }
@@ -77,11 +85,10 @@ TEST_F(ScrieFisier, BonulEsteScrisOctetCuOctet) {
     EXPECT_EQ(scris.substr(0, 3), "[BO") << "no byte-order mark";
 }
 
-TEST_F(ScrieFisier, UnFisierExistentIsiPierdeContinutulVechi) {
+// A file of that name that no write of ours placed (copied there by hand) is replaced.
+TEST_F(ScrieFisier, UnFisierStrainIsiPierdeContinutulVechi) {
     const fs::path p = dir_ / "bon.txt";
-    ASSERT_TRUE(scrie(dir_.string(), "bon.txt", std::string(10000, 'a')).has_value());
-    struct stat inainte {};
-    ASSERT_EQ(::stat(p.c_str(), &inainte), 0);
+    std::ofstream(p) << std::string(10000, 'a');
     ::chmod(p.c_str(), 0640);
     auto r = scrie(dir_.string(), "bon.txt", "scurt\n");
     ASSERT_TRUE(r.has_value()) << r.error();
@@ -92,9 +99,109 @@ TEST_F(ScrieFisier, UnFisierExistentIsiPierdeContinutulVechi) {
     EXPECT_EQ(nume_in_folder(), std::vector<std::string>{"bon.txt"});
 }
 
+// The connector takes a receipt the moment it appears: once placed, a name is never placed
+// again, whatever the folder holds now; a writer stopped between its mark and its rename is
+// finished with what it prepared; one stopped before its mark placed nothing.
+TEST_F(ScrieFisier, UnNumePusNuMaiEstePusADouaOara) {
+    const fs::path sub = dir_ / ".meruva-tmp";
+    struct Caz {
+        const char* ce;
+        std::function<void(const std::string&)> inainte;
+        std::optional<std::string> in_folder;
+    };
+    const auto luat = [&](const std::string& n) {
+        ASSERT_TRUE(scrie(dir_.string(), n, "primul\n").has_value());
+        fs::remove(dir_ / n);
+    };
+    const Caz cazuri[] = {
+        {"still in the folder",
+         [&](const std::string& n) {
+             ASSERT_TRUE(scrie(dir_.string(), n, "primul\n").has_value());
+         },
+         "primul\n"},
+        {"taken by the connector", luat, std::nullopt},
+        {"taken, and a file of the name put back",
+         [&](const std::string& n) {
+             luat(n);
+             std::ofstream(dir_ / n) << "altul\n";
+         },
+         "altul\n"},
+        {"stopped between mark and rename",
+         [&](const std::string& n) {
+             fs::create_directory(sub);
+             std::ofstream(sub / (n + ".pregatit")) << "inceput\n";
+             std::ofstream(sub / (n + ".pus"));
+         },
+         "inceput\n"},
+        {"stopped before its mark",
+         [&](const std::string& n) {
+             fs::create_directory(sub);
+             std::ofstream(sub / (n + ".pregatit")) << "pe jum";
+         },
+         "al doilea\n"},
+    };
+    int i = 0;
+    for (const auto& c : cazuri) {
+        const std::string n = "bon_1717171717171_" + std::to_string(++i) + ".txt";
+        c.inainte(n);
+        auto r = scrie(dir_.string(), n, "al doilea\n");
+        ASSERT_TRUE(r.has_value()) << c.ce << ": " << r.error();
+        if (c.in_folder) {
+            EXPECT_EQ(citeste(dir_ / n), *c.in_folder) << c.ce;
+        } else {
+            EXPECT_FALSE(fs::exists(dir_ / n)) << c.ce;
+        }
+        EXPECT_FALSE(fs::exists(sub / (n + ".pregatit"))) << c.ce;
+        EXPECT_TRUE(fs::exists(sub / (n + ".pus"))) << c.ce;
+    }
+}
+
+// Two processes placing the same names at once: each name appears in the folder once.
+TEST_F(ScrieFisier, DouaProceseNuPunAcelasiNumeDeDouaOri) {
+    test::Descriptor inotify(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
+    ASSERT_GE(inotify.fd(), 0);
+    ASSERT_GE(::inotify_add_watch(inotify.fd(), dir_.c_str(), IN_MOVED_TO | IN_CREATE), 0);
+    constexpr int BONURI = 40;
+    std::vector<pid_t> copii;
+    for (int p = 0; p < 2; ++p) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            int esuate = 0;
+            for (int i = 0; i < BONURI; ++i) {
+                const auto text = "[BON]\ncomanda=" + std::to_string(i) + "\n[SFARSIT]\n";
+                const std::span<const std::uint8_t> octeti(
+                    reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+                if (!pune_fisier_o_data(dir_.string(), "bon_1_" + std::to_string(i) + ".txt",
+                                        octeti)) {
+                    ++esuate;
+                }
+            }
+            ::_exit(esuate);
+        }
+        copii.push_back(pid);
+    }
+    for (pid_t pid : copii) {
+        int stare = 0;
+        ASSERT_EQ(::waitpid(pid, &stare, 0), pid);
+        EXPECT_TRUE(WIFEXITED(stare) && WEXITSTATUS(stare) == 0);
+    }
+    std::map<std::string, int> aparitii;
+    alignas(inotify_event) char tampon[1 << 16];
+    for (ssize_t n; (n = ::read(inotify.fd(), tampon, sizeof tampon)) > 0;) {
+        for (char* p = tampon; p < tampon + n;) {
+            const auto* e = reinterpret_cast<const inotify_event*>(p);
+            if (e->len && !(e->mask & IN_ISDIR)) ++aparitii[e->name];
+            p += sizeof(inotify_event) + e->len;
+        }
+    }
+    ASSERT_EQ(aparitii.size(), static_cast<std::size_t>(BONURI));
+    for (const auto& [nume, de_cate_ori] : aparitii) EXPECT_EQ(de_cate_ori, 1) << nume;
+}
+
 // A write that fails half-way leaves the name as it was and no temporary file behind.
 TEST_F(ScrieFisier, OScriereEsuataNuLasaNimicPeJumatate) {
-    ASSERT_TRUE(scrie(dir_.string(), "bon.txt", "vechi\n").has_value());
+    std::ofstream(dir_ / "bon.txt") << "vechi\n";
     // Files of the process may grow to 1000 bytes: the 5000 fail with EFBIG part way.
     std::signal(SIGXFSZ, SIG_IGN);
     rlimit inainte{};
@@ -110,6 +217,10 @@ TEST_F(ScrieFisier, OScriereEsuataNuLasaNimicPeJumatate) {
     EXPECT_FALSE(nou.has_value());
     EXPECT_EQ(citeste(dir_ / "bon.txt"), "vechi\n");
     EXPECT_EQ(nume_in_folder(), std::vector<std::string>{"bon.txt"});
+    // Nothing was placed, so nothing is marked: the same names go in once they can.
+    EXPECT_EQ(nume_in(dir_ / ".meruva-tmp", "curatare"), std::vector<std::string>{});
+    ASSERT_TRUE(scrie(dir_.string(), "bon_1_2.txt", "nou\n").has_value());
+    EXPECT_EQ(citeste(dir_ / "bon_1_2.txt"), "nou\n");
 }
 
 // The connector takes any bon_*.txt it sees: a folder watched while receipts are written must
@@ -185,9 +296,10 @@ TEST_F(ScrieFisier, UnFolderUrmaritNuVedeNiciodataUnBonPeJumatate) {
     EXPECT_EQ(nume_in_folder(), asteptate);
 }
 
-// The folder only ever holds whole receipts: the temporary file lives in a hidden subfolder,
-// what a killed writer left there goes at the next write, and the subfolder goes once empty.
-TEST_F(ScrieFisier, TemporarulNuStaInFolderSiRamasiteleDispar) {
+// The folder only ever holds whole receipts: what is prepared lives in a hidden subfolder. Once a
+// day a write sweeps from it what is old: the files of a killed writer, marks older than a month
+// (a name is never charged again that late) and prepared files that old that no mark names.
+TEST_F(ScrieFisier, TemporarulNuStaInFolderSiRamasiteleVechiDispar) {
     const fs::path sub = dir_ / ".meruva-tmp";
     fs::create_directory(sub);
     // A process that has ended, and one that is alive (the one that started these tests).
@@ -197,9 +309,18 @@ TEST_F(ScrieFisier, TemporarulNuStaInFolderSiRamasiteleDispar) {
     ASSERT_EQ(::waitpid(mort, nullptr, 0), mort);
     const std::string ramas = std::to_string(mort) + "-0.tmp";
     const std::string viu = std::to_string(::getppid()) + "-7.tmp";
-    for (const auto& n : {ramas, viu, std::string("altceva.txt")}) {
+    const auto varsta = [&](const std::string& n, std::chrono::hours h) {
+        const timespec t[2] = {{::time(nullptr) - h.count() * 3600, 0},
+                               {::time(nullptr) - h.count() * 3600, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, (sub / n).c_str(), t, 0), 0) << n;
+    };
+    for (const auto& n : {ramas, viu, std::string("altceva.txt"), std::string("vechi.pus"),
+                          std::string("nou.pus"), std::string("vechi.pregatit"),
+                          std::string("pastrat.pregatit"), std::string("pastrat.pus")}) {
         std::ofstream(sub / n) << "[BON]\ncomanda=1\n[SFARSIT]\n";
     }
+    const auto luna = std::chrono::hours(31 * 24);
+    for (const char* n : {"vechi.pus", "vechi.pregatit", "pastrat.pregatit"}) varsta(n, luna);
 
     test::Descriptor inotify(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
     ASSERT_GE(inotify.fd(), 0);
@@ -218,16 +339,21 @@ TEST_F(ScrieFisier, TemporarulNuStaInFolderSiRamasiteleDispar) {
         }
     }
     EXPECT_EQ(fisiere_in_folder, std::vector<std::string>{"bon_1_1.txt"});
-    std::vector<std::string> in_sub;
-    for (const auto& e : fs::directory_iterator(sub)) in_sub.push_back(e.path().filename());
-    std::sort(in_sub.begin(), in_sub.end());
-    EXPECT_EQ(in_sub, (std::vector<std::string>{viu, "altceva.txt"}));
+    std::vector<std::string> asteptate{viu,       "altceva.txt",      "bon_1_1.txt.pus", "curatare",
+                                       "nou.pus", "pastrat.pregatit", "pastrat.pus"};
+    std::sort(asteptate.begin(), asteptate.end());
+    EXPECT_EQ(nume_in(sub), asteptate);
 
-    // Once nothing of another writer is left, no subfolder stays behind either.
-    fs::remove(sub / viu);
-    fs::remove(sub / "altceva.txt");
+    // Not again the same day: an old mark made since stays until the next sweep.
+    std::ofstream(sub / "vechi.pus");
+    varsta("vechi.pus", luna);
     ASSERT_TRUE(scrie(dir_.string(), "bon_2_2.txt", "doi\n").has_value());
-    EXPECT_EQ(nume_in_folder(), (std::vector<std::string>{"bon_1_1.txt", "bon_2_2.txt"}));
+    EXPECT_TRUE(fs::exists(sub / "vechi.pus"));
+    varsta("curatare", std::chrono::hours(25));
+    ASSERT_TRUE(scrie(dir_.string(), "bon_3_3.txt", "trei\n").has_value());
+    EXPECT_FALSE(fs::exists(sub / "vechi.pus"));
+    EXPECT_EQ(nume_in_folder(),
+              (std::vector<std::string>{"bon_1_1.txt", "bon_2_2.txt", "bon_3_3.txt"}));
 }
 
 TEST_F(ScrieFisier, FolderulEsteVerificatPrimul) {
@@ -284,14 +410,14 @@ TEST_F(ScrieFisier, UnireaCailor) {
         std::string folder;
         fs::path fisier;
     };
+    // A name goes into one folder once: each case has its own.
     const Caz cazuri[] = {
         {dir_.string() + "/", dir_ / "unu.txt"},
-        {(dir_ / "d\\").string(), dir_ / "d\\" / "unu.txt"},
-        {(dir_ / "legatura").string(), dir_ / "unu.txt"},
+        {(dir_ / "d\\").string(), dir_ / "d\\" / "doi.txt"},
+        {(dir_ / "legatura").string(), dir_ / "trei.txt"},
     };
     for (const auto& c : cazuri) {
-        fs::remove(c.fisier);
-        auto r = scrie(c.folder, "unu.txt", c.folder);
+        auto r = scrie(c.folder, c.fisier.filename(), c.folder);
         ASSERT_TRUE(r.has_value()) << c.folder << ": " << r.error();
         EXPECT_EQ(citeste(c.fisier), c.folder);
     }

@@ -1,8 +1,8 @@
-import { readdirSync, readFileSync } from 'node:fs';
+import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import type { Locator, Page } from '@playwright/test';
 import { expect, deschidePagina } from './fixtures';
-import { adauga, comenzi, deschideMasa, linie, liniiDb, produs, seteaza, stocata, testCuFolder as test } from './pos';
+import { adauga, comenzi, deschideMasa, linie, liniiDb, produs, seteaza, stocata, testCuFolder as test, fisiereBon } from './pos';
 
 // Taps that land in one task, as a fast finger's do: none of them sees the screen drawn again.
 const atinge = (buton: Locator, ori: number) =>
@@ -59,7 +59,7 @@ test('double and triple taps on "−" and on a new product: every line stays at 
   const [{ id }] = await comenzi(gazda);
   expect(await comenzi(gazda)).toMatchObject([{ id, status: 'inchisa', mod_plata: 'card', total_bani: 7600 }]);
   expect((await liniiDb(gazda, id)).map(({ nume_produs, cantitate }) => ({ nume_produs, cantitate }))).toEqual(aratata);
-  const fisiere = readdirSync(folder);
+  const fisiere = fisiereBon(folder);
   expect(fisiere).toHaveLength(1);
   const articole = readFileSync(join(folder, fisiere[0]), 'utf8')
     .split('\n')

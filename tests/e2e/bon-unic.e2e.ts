@@ -1,65 +1,17 @@
 // One receipt per sale, and the receipt is the bill the screen showed: a charge against a
 // database another connection holds locked, two pages on one table, and a line write that fails
 // in a burst just before "Numerar".
-import { readdirSync, readFileSync } from 'node:fs';
+import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import type { Page } from '@playwright/test';
 import { formatLei } from '../../page/src/format';
 import { expect, deschidePagina } from './fixtures';
 import { adauga, blocheazaScrierea, comenzi, deschideMasa, linie, produs, seteaza, stocata, testCuFolder as test, tineComanda } from './pos';
-import type { GazdaTest } from './gazda';
+import { bonuri, bonuriEgaleCuComenzile } from './bonuri';
 
 async function plateste(page: Page, mod: 'Numerar' | 'Card') {
   await page.getByRole('button', { name: 'Încasează' }).click();
   await page.getByRole('button', { name: mod }).click();
-}
-
-interface Bon {
-  fisier: string;
-  comanda: number;
-  mod_plata: string;
-  articole: string[];
-  total: number;
-}
-
-// Every file of the folder, read as a receipt; a file that is not one fails the test.
-function bonuri(folder: string): Bon[] {
-  return readdirSync(folder, { withFileTypes: true })
-    .filter((f) => f.isFile())
-    .map((f) => {
-      const text = readFileSync(join(folder, f.name), 'utf8');
-      const m = /^\[BON\]\ncomanda=(\d+)\nmasa=[^\n]*\nmod_plata=(\w+)\n((?:articol=[^\n]*\n)*)total=(\d+)\n\[SFARSIT\]\n$/.exec(text);
-      expect(m, `${f.name} is a whole receipt`).not.toBeNull();
-      expect(f.name).toMatch(new RegExp(`^bon_\\d+_${m![1]}\\.txt$`));
-      return {
-        fisier: f.name,
-        comanda: Number(m![1]),
-        mod_plata: m![2],
-        articole: m![3].split('\n').filter(Boolean),
-        total: Number(m![4]),
-      };
-    });
-}
-
-// One receipt per closed order and none for any other, each receipt equal to its closed order
-// (mode, lines, total); no order that is not open holds a line its receipt does not.
-async function bonuriEgaleCuComenzile(gazda: GazdaTest, folder: string) {
-  const toate = await comenzi(gazda);
-  const b = bonuri(folder);
-  const inchise = toate.filter((c) => c.status === 'inchisa');
-  expect(b.map((x) => x.comanda).sort()).toEqual(inchise.map((c) => c.id).sort());
-  for (const c of inchise) {
-    const linii = await gazda.sql<{ articol: string; suma: number }>(
-      "SELECT 'articol=' || nume_produs || '|' || cantitate || '|' || pret_unitar_bani || '|' || cota_tva AS articol, pret_unitar_bani * cantitate AS suma FROM comenzi_linii WHERE comanda_id = $1 ORDER BY id",
-      [c.id],
-    );
-    const bon = b.find((x) => x.comanda === c.id)!;
-    expect(bon).toMatchObject({ mod_plata: c.mod_plata, articole: linii.map((l) => l.articol), total: c.total_bani });
-    expect(linii.reduce((s, l) => s + l.suma, 0)).toBe(c.total_bani);
-  }
-  for (const c of toate.filter((c) => c.status === 'anulata')) {
-    expect(await gazda.sql('SELECT id FROM comenzi_linii WHERE comanda_id = $1', [c.id])).toEqual([]);
-  }
 }
 
 test('a charge against a write-locked database writes nothing; left and charged again later, one receipt', async ({
@@ -77,7 +29,9 @@ test('a charge against a write-locked database writes nothing; left and charged 
     await plateste(page, 'Card');
     await expect(page.locator('.form-eroare')).toBeVisible();
     expect(bonuri(folder)).toEqual([]);
-    await expect(page.locator('.form-eroare')).toHaveText(/^Bon fiscal: .*database is locked/);
+    await expect(page.locator('.form-eroare')).toHaveText(
+      /^Încasarea nu s-a putut înregistra: .*database is locked\. Comanda a rămas deschisă; încearcă din nou\.$/,
+    );
   } finally {
     await elibereaza();
   }
@@ -90,10 +44,10 @@ test('a charge against a write-locked database writes nothing; left and charged 
   const [bon] = bonuri(folder);
   expect(bonuri(folder)).toHaveLength(1);
   expect(bon.mod_plata).toBe('numerar');
-  await bonuriEgaleCuComenzile(gazda, folder);
+  await bonuriEgaleCuComenzile(gazda, bonuri(folder));
 });
 
-const INCASATA = 'Comanda de la Masa 1 a fost deja încasată.';
+const INCASATA = 'Comanda de la Masa 1 a fost deja încasată (numerar).';
 const ANULATA = 'Comanda de la Masa 1 a fost anulată.';
 
 test.describe('two pages on one table', () => {
@@ -127,7 +81,7 @@ test.describe('two pages on one table', () => {
         await expect(b.locator('.mese-ecran').or(b.locator('.pos-ecran .form-eroare')).first()).toBeVisible();
       }
 
-      await bonuriEgaleCuComenzile(gazda, folder);
+      await bonuriEgaleCuComenzile(gazda, bonuri(folder));
       expect(bonuri(folder)).toHaveLength(peA === 'încasează' ? 1 : 0);
       await expect(b.locator('.mese-ecran .form-eroare')).toHaveText(mesaj);
       // The message stays only until another screen opens.
@@ -185,7 +139,7 @@ test('a line write that fails in a burst stops "Numerar" with its error; the cha
     const [{ total_bani }] = await comenzi(gazda);
     expect(formatLei(total_bani)).toBe(totalAratat);
   }
-  await bonuriEgaleCuComenzile(gazda, folder);
+  await bonuriEgaleCuComenzile(gazda, bonuri(folder));
 });
 
 test('an order moved from another page is charged with the table it is on', async ({ page: a, context, gazda, folder }) => {
@@ -204,5 +158,5 @@ test('an order moved from another page is charged with the table it is on', asyn
   await expect(a.locator('.mese-ecran')).toBeVisible();
   const [bon] = bonuri(folder);
   expect(readFileSync(join(folder, bon.fisier), 'utf8')).toContain('\nmasa=Bar 2\nmod_plata=card\n');
-  await bonuriEgaleCuComenzile(gazda, folder);
+  await bonuriEgaleCuComenzile(gazda, bonuri(folder));
 });

@@ -85,7 +85,7 @@ test.describe('an order charged on another page', () => {
       await expect(b.locator('.mese-ecran')).toBeVisible();
 
       await actiune(a);
-      await expect(a.locator('.mese-ecran .form-eroare')).toHaveText('Comanda de la Masa 1 a fost deja încasată.');
+      await expect(a.locator('.mese-ecran .form-eroare')).toHaveText('Comanda de la Masa 1 a fost deja încasată (numerar).');
       await expect(a.locator('.masa', { hasText: /^Masa 1/ })).toHaveClass('masa masa-libera');
       expect(imprimanta.bonuri).toEqual([]);
       const [comanda] = await comenzi(gazda);

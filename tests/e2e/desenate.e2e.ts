@@ -1,10 +1,10 @@
-import { readdirSync, readFileSync } from 'node:fs';
+import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import type { Page } from '@playwright/test';
 import { expect, deschidePagina } from './fixtures';
 import { bonBucatarie } from '../../page/src/tickets';
 import { formatLei } from '../../page/src/format';
-import { adauga, comenzi, deschideMasa, laOra, linie, liniiDb, produs, seteaza, stocata, testCuFolder as test, tineComanda } from './pos';
+import { adauga, comenzi, deschideMasa, laOra, linie, liniiDb, produs, seteaza, stocata, testCuFolder as test, tineComanda, fisiereBon } from './pos';
 
 const ORA = new Date(2024, 4, 23, 14, 5);
 
@@ -69,7 +69,7 @@ test('a charge right after a tap charges the lines the screen shows', async ({ p
   const [{ status, total_bani }] = await comenzi(gazda);
   expect(status).toBe('inchisa');
   expect(formatLei(total_bani)).toBe(totalAratat);
-  const [fisier] = readdirSync(folder);
+  const [fisier] = fisiereBon(folder);
   const bon = readFileSync(join(folder, fisier), 'utf8');
   expect(bon).toContain(`articol=Pizza Margherita|2|${total_bani / 2}|11\ntotal=${total_bani}\n`);
 });

@@ -29,9 +29,7 @@ test.describe('a charge left running', () => {
 
       await page.getByRole('button', { name: '← Mese' }).click();
       await expect(masa3(page).locator('.masa-detaliu')).toHaveText('48,00 lei');
-      await expect(page.locator('.mese-ecran .form-eroare')).toHaveText(
-        /^Comanda de la Masa 3 nu s-a încasat\. Bon fiscal: .*database is locked/,
-      );
+      await expect(page.locator('.mese-ecran .form-eroare')).toHaveText(/^Comanda de la Masa 3 nu s-a încasat\. .*database is locked/);
     } finally {
       await elibereaza();
     }

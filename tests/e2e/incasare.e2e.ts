@@ -1,7 +1,7 @@
-import { readdirSync, readFileSync, rmSync } from 'node:fs';
+import { readFileSync, rmSync } from 'node:fs';
 import { join } from 'node:path';
 import { expect, deschidePagina, opresteGazda, pornesteGazda } from './fixtures';
-import { adauga, comenzi, deschideMasa, linie, seteaza, testCuFolder as test, tineComanda } from './pos';
+import { adauga, comenzi, deschideMasa, linie, seteaza, testCuFolder as test, tineComanda, fisiereBon } from './pos';
 import type { Page } from '@playwright/test';
 import type { GazdaTest } from './gazda';
 
@@ -56,7 +56,7 @@ test('cash with no receipt folder closes the order and returns to the map', asyn
   await expect(page.locator('.mese-ecran')).toBeVisible();
   await expect(page.locator('.masa-ocupata')).toHaveCount(0);
   expect(await comenzi(gazda)).toMatchObject([{ status: 'inchisa', mod_plata: 'numerar', total_bani: 5700, inchisa_la: expect.any(String) }]);
-  expect(readdirSync(folder)).toEqual([]);
+  expect(fisiereBon(folder)).toEqual([]);
 });
 
 test('card with a receipt folder writes the file, then closes the order', async ({ page, gazda, folder }) => {
@@ -69,7 +69,7 @@ test('card with a receipt folder writes the file, then closes the order', async 
 
   const [{ id, status, mod_plata, total_bani }] = await comenzi(gazda);
   expect({ status, mod_plata, total_bani }).toEqual({ status: 'inchisa', mod_plata: 'card', total_bani: 5700 });
-  const fisiere = readdirSync(folder);
+  const fisiere = fisiereBon(folder);
   expect(fisiere).toHaveLength(1);
   expect(fisiere[0]).toMatch(new RegExp(`^bon_\\d{13}_${id}\\.txt$`));
   expect(readFileSync(join(folder, fisiere[0]), 'utf8')).toBe(
@@ -98,7 +98,7 @@ test('a receipt folder that does not exist leaves the order open with "Bon fisca
   await alegePlata(page);
   await page.getByRole('button', { name: 'Numerar' }).click();
   await expect(page.locator('.mese-ecran')).toBeVisible();
-  expect(readdirSync(folder)).toHaveLength(1);
+  expect(fisiereBon(folder)).toHaveLength(1);
 });
 
 test('a charge takes the ingredients of its recipes out of stock', async ({ page, gazda }) => {
@@ -133,7 +133,7 @@ test('a double tap on "Numerar" writes one receipt file and closes once', async 
   await expect(page.locator('.mese-ecran')).toBeVisible();
   // Give a second charge, if one had started, the time to reach the host.
   await page.waitForTimeout(300);
-  expect(readdirSync(folder)).toHaveLength(1);
+  expect(fisiereBon(folder)).toHaveLength(1);
   expect(await miscari(gazda)).toHaveLength(2);
   expect(await stoc(gazda)).toEqual([
     { nume: 'Faina', stoc: 9.5 },
@@ -162,7 +162,7 @@ test('while a charge runs, the payment, product and minus buttons take no tap', 
 
   const [{ id, mod_plata, total_bani }] = await comenzi(gazda);
   expect({ mod_plata, total_bani }).toEqual({ mod_plata: 'numerar', total_bani: 6400 });
-  const fisiere = readdirSync(folder);
+  const fisiere = fisiereBon(folder);
   expect(fisiere).toHaveLength(1);
   expect(readFileSync(join(folder, fisiere[0]), 'utf8')).toContain('articol=Pizza Margherita|2|3200|11\ntotal=6400\n');
   expect(await gazda.sql('SELECT cantitate FROM comenzi_linii WHERE comanda_id = $1', [id])).toEqual([{ cantitate: 2 }]);
@@ -184,7 +184,7 @@ test('a close that fails after the receipt file was written says why, and the or
   await expect(page.locator('.form-eroare')).toContainText('inchidere oprita');
   await expect(page.locator('.pos-ecran')).toBeVisible();
   await expect(page.locator('.plata-optiuni')).toBeVisible();
-  expect(readdirSync(folder)).toHaveLength(1);
+  expect(fisiereBon(folder)).toHaveLength(1);
   expect(await comenzi(gazda)).toMatchObject([{ status: 'deschisa' }]);
 
   await permiteInchiderea(gazda);
@@ -193,7 +193,7 @@ test('a close that fails after the receipt file was written says why, and the or
   expect(await comenzi(gazda)).toMatchObject([{ status: 'inchisa', mod_plata: 'numerar' }]);
 });
 
-test('with no receipt folder, a close that fails shows nothing and the screen stays', async ({ page, gazda, folder }) => {
+test('with no receipt folder, a close that fails says so and the screen stays', async ({ page, gazda, folder }) => {
   await opresteInchiderea(gazda);
   await deschidePagina(page, gazda);
   await comandaMasa3(page);
@@ -207,8 +207,8 @@ test('with no receipt folder, a close that fails shows nothing and the screen st
   await expect(page.getByRole('button', { name: 'Numerar' })).toBeEnabled();
   await expect(page.locator('.pos-ecran')).toBeVisible();
   await expect(page.locator('.plata-optiuni')).toBeVisible();
-  await expect(page.locator('.form-eroare')).toHaveCount(0);
-  expect(readdirSync(folder)).toEqual([]);
+  await expect(page.locator('.form-eroare')).toHaveText(/^Comanda nu s-a închis: .*inchidere oprita\. Încearcă din nou\.$/);
+  expect(fisiereBon(folder)).toEqual([]);
   expect(await comenzi(gazda)).toMatchObject([{ status: 'deschisa' }]);
 });
 
@@ -220,13 +220,15 @@ async function bonScrisInchidereRefuzata(page: Page, gazda: GazdaTest, folder: s
   await comandaMasa3(page);
   await alegePlata(page);
   await page.getByRole('button', { name: plata }).click();
-  await expect(page.locator('.form-eroare')).toHaveText(/^Bonul fiscal a fost scris, dar comanda nu s-a închis: .*inchidere oprita$/);
+  await expect(page.locator('.form-eroare')).toHaveText(
+    /^Bonul fiscal a fost trimis, dar comanda nu s-a închis: .*inchidere oprita\. Încasează din nou doar ca să închizi comanda: bonul nu se mai trimite\.$/,
+  );
   // Still open, with the receipt's mode and the time in its file name kept on it.
-  const bon = readdirSync(folder);
+  const bon = fisiereBon(folder);
   expect(bon).toHaveLength(1);
   const [{ id, inchisa_la }] = await comenzi(gazda);
   expect(await comenzi(gazda)).toMatchObject([{ status: 'deschisa', mod_plata: plata.toLowerCase() }]);
-  expect(bon).toEqual([`bon_${inchisa_la}_${id}.txt`]);
+  expect(bon).toEqual([`bon_${JSON.parse(inchisa_la!).moment}_${id}.txt`]);
   // Only the mode it will close with is offered.
   await expect(page.locator('.plata-optiuni button')).toHaveText([plata, 'Renunță']);
   return bon;
@@ -247,7 +249,7 @@ test('a retry after a failed close writes no second receipt and keeps the receip
   await permiteInchiderea(gazda);
   await page.getByRole('button', { name: 'Numerar' }).click();
   await expect(page.locator('.mese-ecran')).toBeVisible();
-  expect(readdirSync(folder)).toEqual(bon);
+  expect(fisiereBon(folder)).toEqual(bon);
   expect(await comenzi(gazda)).toMatchObject([{ status: 'inchisa', mod_plata: 'numerar' }]);
 });
 
@@ -276,7 +278,7 @@ test('a stock deduction that fails leaves the order open; the retry deducts once
   await gazda.executa('DROP TRIGGER consum_oprit');
   await page.getByRole('button', { name: 'Numerar' }).click();
   await expect(page.locator('.mese-ecran')).toBeVisible();
-  expect(readdirSync(folder)).toHaveLength(1);
+  expect(fisiereBon(folder)).toHaveLength(1);
   expect(await comenzi(gazda)).toMatchObject([{ status: 'inchisa', mod_plata: 'numerar' }]);
   expect(await stoc(gazda)).toEqual([
     { nume: 'Faina', stoc: 9.75 },
@@ -286,10 +288,10 @@ test('a stock deduction that fails leaves the order open; the retry deducts once
 });
 
 // Opened again, the order shows its bill as on the receipt, says the receipt may be out, takes
-// no change, and is only closed, in the receipt's mode, writing the same file again.
+// no change, and is only closed, in the receipt's mode: the connector has taken the file, and
+// nothing is written again.
 async function doarInchide(page: Page, gazda: GazdaTest, folder: string) {
-  const [bon] = readdirSync(folder);
-  const continut = readFileSync(join(folder, bon), 'utf8');
+  const [bon] = fisiereBon(folder);
   rmSync(join(folder, bon));
   await deschideMasa(page, 'Masa 3');
   await expect(page.locator('.nota-linie .linie-cant')).toHaveText(['2×', '1×']);
@@ -303,9 +305,7 @@ async function doarInchide(page: Page, gazda: GazdaTest, folder: string) {
   await expect(page.locator('.plata-optiuni button')).toHaveText(['Card', 'Renunță']);
   await page.getByRole('button', { name: 'Card' }).click();
   await expect(page.locator('.mese-ecran')).toBeVisible();
-  // The connector had taken the first file: the retry wrote it again, byte for byte.
-  expect(readdirSync(folder)).toEqual([bon]);
-  expect(readFileSync(join(folder, bon), 'utf8')).toBe(continut);
+  expect(fisiereBon(folder)).toEqual([]);
 }
 
 test('an order whose receipt was written gets no second one after leaving the screen and coming back', async ({
@@ -313,23 +313,21 @@ test('an order whose receipt was written gets no second one after leaving the sc
   gazda,
   folder,
 }) => {
-  const bon = await bonScrisInchidereRefuzata(page, gazda, folder, 'Card');
+  await bonScrisInchidereRefuzata(page, gazda, folder, 'Card');
   await page.getByRole('button', { name: '← Mese' }).click();
   await expect(page.locator('.masa-ocupata')).toHaveCount(1);
   await doarInchide(page, gazda, folder);
-  expect(readdirSync(folder)).toEqual(bon);
   expect(await comenzi(gazda)).toMatchObject([{ status: 'inchisa', mod_plata: 'card', total_bani: 5700 }]);
 });
 
 test('an order whose receipt was written gets no second one after a restart of the host', async ({ page, dataDir, folder }) => {
   let { gazda, proces } = await pornesteGazda(dataDir);
   try {
-    const bon = await bonScrisInchidereRefuzata(page, gazda, folder, 'Card');
+    await bonScrisInchidereRefuzata(page, gazda, folder, 'Card');
     expect(await opresteGazda(proces)).toBe(0);
     ({ gazda, proces } = await pornesteGazda(dataDir));
     await deschidePagina(page, gazda);
     await doarInchide(page, gazda, folder);
-    expect(readdirSync(folder)).toEqual(bon);
     expect(await comenzi(gazda)).toMatchObject([{ status: 'inchisa', mod_plata: 'card', total_bani: 5700 }]);
   } finally {
     await opresteGazda(proces);

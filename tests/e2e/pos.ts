@@ -2,7 +2,7 @@
 // reading the orders back, holding one host command until the test lets it go, and holding the
 // database's write lock.
 import { spawn } from 'node:child_process';
-import { mkdtempSync, rmSync } from 'node:fs';
+import { mkdtempSync, readdirSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { expect, type Page, type Request } from '@playwright/test';
@@ -17,6 +17,14 @@ export const testCuFolder = test.extend<{ folder: string }>({
     rmSync(dir, { recursive: true, force: true });
   },
 });
+
+// The receipts in a folder, by name: its files, not the writer's hidden subfolder.
+export function fisiereBon(folder: string): string[] {
+  return readdirSync(folder, { withFileTypes: true })
+    .filter((f) => f.isFile())
+    .map((f) => f.name)
+    .sort();
+}
 
 export function comanda(request: Request): { cmd: string; args: Record<string, unknown> } {
   return JSON.parse(request.postData() ?? '{}');

@@ -2,14 +2,17 @@
 // files, stock adjustments and goods receipts run through the page's own data functions and
 // charge, and checks the database after every restart, once every order left open is finished
 // as the order screen would: the file is sound, no acknowledged write is lost, every closed
-// order carries its whole deduction once and exactly one receipt file equal to it, the receipt
-// folder holds nothing but whole receipts, and every stock equals its start plus its movements.
-import { existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
+// order carries its whole deduction once and exactly one receipt equal to it, taken from the
+// folder the moment it appeared as the register's connector takes it (so a receipt written again
+// after a kill counts twice), nothing but whole receipts ever appears there, and every stock
+// equals its start plus its movements.
+import { existsSync, mkdirSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import type { ChildProcess } from 'node:child_process';
 import { afterAll, beforeAll, expect, test } from 'vitest';
 import { instaleazaBridge, opresteGazda, pornesteGazda, type GazdaTest } from '../e2e/gazda';
+import { pornesteConector } from '../e2e/conector';
 import { listaProduseActive } from '../../page/src/data/catalog';
 import { adaugaProdus, anuleazaComandaGoala, comandaDeschisa } from '../../page/src/data/comenzi';
 import { salveazaSetare } from '../../page/src/data/setari';
@@ -55,10 +58,11 @@ const verificari: Verificare[] = [
   'foreign_key_check empty',
   'acknowledged writes kept',
   'closed orders with their whole deduction, once',
-  'orders with more than one receipt file',
-  'closed orders without a receipt file',
-  'receipts equal to their closed order',
-  'files in the receipt folder not a whole receipt',
+  'closed orders with more than one receipt taken',
+  'closed orders without a receipt taken',
+  'receipts taken for an order not closed',
+  'receipts equal to their closed order and table',
+  'files taken that are not a whole receipt',
   'stock = start + sum of movements',
   'goods receipts whole',
   'errors not caused by a kill',
@@ -71,6 +75,7 @@ const [
   descarcate,
   bonuriMultiple,
   faraBon,
+  bonuriNeinchise,
   bonuriEgale,
   fisiereStraine,
   stocuri,
@@ -80,6 +85,7 @@ const [
 
 let dataDir = '';
 let folderBonuri = '';
+let opresteConectorul = () => {};
 let gazda: GazdaTest;
 let proces: ChildProcess;
 let omorari = 0;
@@ -140,39 +146,43 @@ async function terminaDeschise() {
   }
 }
 
-const BON_INTREG = /^\[BON\]\ncomanda=(\d+)\nmasa=[^\n]*\nmod_plata=(\w+)\n((?:articol=[^\n]*\n)*)total=(\d+)\n\[SFARSIT\]\n$/;
+const BON_INTREG = /^\[BON\]\ncomanda=(\d+)\nmasa=([^\n]*)\nmod_plata=(\w+)\n((?:articol=[^\n]*\n)*)total=(\d+)\n\[SFARSIT\]\n$/;
 
-// The receipt folder against the closed orders, after the open ones are finished. Files are
-// never taken away here, so each figure is the whole run's.
-async function verificaBonuri() {
-  const bonuri = new Map<number, { mod: string; articole: string; total: number }[]>();
-  let straine = 0;
-  for (const f of readdirSync(folderBonuri, { withFileTypes: true })) {
-    if (!f.isFile()) continue;
-    const nume = /^bon_\d+_(\d+)\.txt$/.exec(f.name);
-    const m = BON_INTREG.exec(readFileSync(join(folderBonuri, f.name), 'utf8'));
-    if (!nume || !m || m[1] !== nume[1]) {
-      straine++;
-      continue;
-    }
-    const id = Number(m[1]);
-    bonuri.set(id, [...(bonuri.get(id) ?? []), { mod: m[2], articole: m[3], total: Number(m[4]) }]);
+// Every receipt the connector took over the whole run, by order; and files that were none.
+const luate = new Map<number, { masa: string; mod: string; articole: string; total: number }[]>();
+let straine = 0;
+function iaBon(fisier: string, text: string) {
+  const nume = /^bon_\d+_(\d+)\.txt$/.exec(fisier);
+  const m = BON_INTREG.exec(text);
+  if (!nume || !m || m[1] !== nume[1]) {
+    straine++;
+    return;
   }
-  const inchise = await gazda.sql<{ id: number; mod_plata: string; total_bani: number; articole: string | null }>(
-    `SELECT c.id, c.mod_plata, c.total_bani,
+  const id = Number(m[1]);
+  luate.set(id, [...(luate.get(id) ?? []), { masa: m[2], mod: m[3], articole: m[4], total: Number(m[5]) }]);
+}
+
+// The receipts taken against the orders, after the open ones are finished: each figure is the
+// whole run's.
+async function verificaBonuri() {
+  const comenzi = await gazda.sql<{ id: number; status: string; masa: string; mod_plata: string; total_bani: number; articole: string | null }>(
+    `SELECT c.id, c.status, m.nume AS masa, c.mod_plata, c.total_bani,
             (SELECT group_concat('articol=' || nume_produs || '|' || cantitate || '|' || pret_unitar_bani || '|' || cota_tva || char(10), '')
                FROM (SELECT * FROM comenzi_linii WHERE comanda_id = c.id ORDER BY id)) AS articole
-       FROM comenzi c WHERE c.status = 'inchisa'`,
+       FROM comenzi c JOIN mese m ON m.id = c.masa_id`,
   );
+  const inchise = comenzi.filter((c) => c.status === 'inchisa');
   const dupaId = new Map(inchise.map((c) => [c.id, c]));
-  bonuriMultiple.verificate = bonuri.size;
-  bonuriMultiple.esecuri = [...bonuri.values()].filter((b) => b.length > 1).length;
+  bonuriMultiple.verificate = inchise.length;
+  bonuriMultiple.esecuri = inchise.filter((c) => (luate.get(c.id)?.length ?? 0) > 1).length;
   faraBon.verificate = inchise.length;
-  faraBon.esecuri = inchise.filter((c) => !bonuri.has(c.id)).length;
-  bonuriEgale.verificate = bonuri.size;
-  bonuriEgale.esecuri = [...bonuri].filter(([id, b]) => {
+  faraBon.esecuri = inchise.filter((c) => !luate.has(c.id)).length;
+  bonuriNeinchise.verificate = comenzi.length - inchise.length;
+  bonuriNeinchise.esecuri = [...luate.keys()].filter((id) => !dupaId.has(id)).length;
+  bonuriEgale.verificate = luate.size;
+  bonuriEgale.esecuri = [...luate].filter(([id, b]) => {
     const c = dupaId.get(id);
-    return !c || b.some((x) => x.mod !== c.mod_plata || x.total !== c.total_bani || x.articole !== (c.articole ?? ''));
+    return !c || b.some((x) => x.masa !== c.masa || x.mod !== c.mod_plata || x.total !== c.total_bani || x.articole !== (c.articole ?? ''));
   }).length;
   fisiereStraine.verificate = omorari;
   fisiereStraine.esecuri = straine;
@@ -290,6 +300,7 @@ beforeAll(async () => {
   dataDir = mkdtempSync(join(existsSync('/dev/shm') ? '/dev/shm' : tmpdir(), 'meruva-faults-'));
   folderBonuri = join(dataDir, 'bonuri');
   mkdirSync(folderBonuri);
+  opresteConectorul = pornesteConector(folderBonuri, iaBon);
   await porneste();
   await salveazaSetare('folder_bon_fiscal', folderBonuri);
 
@@ -322,6 +333,8 @@ beforeAll(async () => {
     try {
       await porneste();
       await terminaDeschise();
+      // What the last charges placed is taken before it is counted.
+      if (oprit) opresteConectorul();
       await verifica();
     } catch (e) {
       restarturi.esecuri++;
@@ -332,6 +345,7 @@ beforeAll(async () => {
 }, 300_000);
 
 afterAll(async () => {
+  opresteConectorul();
   if (proces) await opresteGazda(proces);
   if (dataDir) rmSync(dataDir, { recursive: true, force: true });
   const latime = Math.max(...verificari.map((v) => v.nume.length));

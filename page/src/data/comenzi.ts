@@ -3,15 +3,31 @@
 import { deschideBaza } from './baza';
 import type { ArticolTrimis, LinieComanda, MasaComenzii, ModPlata, Produs, StareComanda } from './tipuri';
 
-// Closes only an order still open, so a repeated close changes nothing; an order recorded as
-// being charged closes with the mode of its receipt.
+// The lines a screen showed, as the text `liniileSunt` compares: one [product, unit price,
+// quantity] per line. A product has one line per price in an order, so these name the lines.
+export type LinieAratata = Pick<LinieComanda, 'produs_id' | 'pret_unitar_bani' | 'cantitate'>;
+const caText = (linii: readonly LinieAratata[]) => JSON.stringify(linii.map((l) => [l.produs_id, l.pret_unitar_bani, l.cantitate]));
+
+// The stored lines of order $1 are exactly those of the text `p`, none more, none fewer.
+const liniileSunt = (p: string) => `(SELECT COUNT(*) FROM comenzi_linii WHERE comanda_id = $1) = json_array_length(${p})
+       AND NOT EXISTS (SELECT 1 FROM comenzi_linii l WHERE l.comanda_id = $1 AND NOT EXISTS (
+             SELECT 1 FROM json_each(${p}) a
+              WHERE a.value ->> 0 = l.produs_id AND a.value ->> 1 = l.pret_unitar_bani AND a.value ->> 2 = l.cantitate))`;
+
+// Which open order a close takes: with a record ($3, the record's text as stored), only under that
+// record, in its mode ($2); without one, only an order nobody recorded and, when the lines shown
+// are given ($4), only while they are the stored lines.
+const DE_INCHIS = `status = 'deschisa' AND CASE WHEN $3 IS NULL
+         THEN mod_plata IS NULL AND ($4 IS NULL OR (${liniileSunt('$4')}))
+         ELSE mod_plata = $2 AND inchisa_la = $3 END`;
+
 const SQL_INCHIDE = `UPDATE comenzi
      SET status = 'inchisa',
          inchisa_la = datetime('now', 'localtime'),
-         mod_plata = COALESCE(mod_plata, $2),
+         mod_plata = $2,
          total_bani = COALESCE((SELECT SUM(pret_unitar_bani * cantitate)
                                 FROM comenzi_linii WHERE comanda_id = $1), 0)
-     WHERE id = $1 AND status = 'deschisa'`;
+     WHERE id = $1 AND ${DE_INCHIS}`;
 
 // The consumption of an order by its recipes as they stand: one row per ingredient.
 const SQL_CONSUM = `SELECT r.ingredient_id, SUM(r.cantitate * l.cantitate) AS consum
@@ -20,18 +36,18 @@ const SQL_CONSUM = `SELECT r.ingredient_id, SUM(r.cantitate * l.cantitate) AS co
      WHERE l.comanda_id = $1
      GROUP BY r.ingredient_id`;
 
-// The stock is taken only from an order still open, in the step that closes it.
-const DACA_DESCHISA = "EXISTS (SELECT 1 FROM comenzi WHERE id = $1 AND status = 'deschisa')";
+// The stock is taken only from an order that the close in the same step takes.
+const DACA_SE_INCHIDE = `EXISTS (SELECT 1 FROM comenzi WHERE id = $1 AND ${DE_INCHIS})`;
 
 // 9e999 reads as infinity: a stock or a consumption that is not a finite number (a recipe's huge
 // quantity) is not stored; the charge goes through without it.
 const SQL_SCADE_CONSUM = `UPDATE ingrediente SET stoc = stoc - c.consum
      FROM (${SQL_CONSUM}) AS c
-     WHERE ingrediente.id = c.ingredient_id AND ABS(ingrediente.stoc - c.consum) < 9e999 AND ${DACA_DESCHISA}`;
+     WHERE ingrediente.id = c.ingredient_id AND ABS(ingrediente.stoc - c.consum) < 9e999 AND ${DACA_SE_INCHIDE}`;
 
 const SQL_MISCARI_CONSUM = `INSERT INTO miscari_stoc (ingredient_id, tip, cantitate, referinta)
-     SELECT ingredient_id, 'consum', -consum, $2 FROM (${SQL_CONSUM})
-     WHERE ABS(consum) < 9e999 AND ${DACA_DESCHISA}
+     SELECT ingredient_id, 'consum', -consum, $5 FROM (${SQL_CONSUM})
+     WHERE ABS(consum) < 9e999 AND ${DACA_SE_INCHIDE}
      ORDER BY ingredient_id`;
 
 const SQL_MARCHEAZA = `UPDATE comenzi_linii SET cantitate_trimisa = MIN(cantitate, cantitate_trimisa + $1)
@@ -72,37 +88,54 @@ const FARA_INCASARE = "status = 'deschisa' AND mod_plata IS NULL";
 const DESCHISA_FARA_INCASARE = `EXISTS (SELECT 1 FROM comenzi WHERE id = $1 AND ${FARA_INCASARE})`;
 
 // While the order is open, `mod_plata` and `inchisa_la` are both null until a charge is recorded:
-// then they hold the receipt's mode and the time of the first attempt (whole milliseconds since
-// 1970, as text), which names its file on every attempt. The close overwrites `inchisa_la` with
-// its own time. An order without lines is never recorded.
-const SQL_INREGISTREAZA = `UPDATE comenzi SET mod_plata = $2, inchisa_la = $3
-     WHERE id = $1 AND ${FARA_INCASARE}
-       AND EXISTS (SELECT 1 FROM comenzi_linii WHERE comanda_id = $1)`;
+// then they hold the receipt's mode and the record, a JSON object of what the receipt began with
+// ("moment": the time of the first attempt, whole milliseconds since 1970 as text, which names its
+// file on every attempt; "folder": the receipt folder; "masa": the table's name). A record of an
+// older version is the bare moment. The close overwrites `inchisa_la` with its own time. Only the
+// lines the screen showed ($5) are recorded, so a record is never made on lines nobody saw.
+const SQL_INREGISTREAZA = `UPDATE comenzi
+     SET mod_plata = $2,
+         inchisa_la = json_object('moment', $3, 'folder', $4, 'masa', (SELECT nume FROM mese WHERE id = comenzi.masa_id))
+     WHERE id = $1 AND ${FARA_INCASARE} AND json_array_length($5) > 0 AND ${liniileSunt('$5')}`;
+
+// Records the order as being charged in `modPlata`, before its receipt file is written into
+// `folder`; true when this call recorded it, false (writing nothing) when the order is not open,
+// is already recorded, or its stored lines are not `aratate`.
+export async function inregistreazaIncasarea(
+  comandaId: number,
+  modPlata: ModPlata,
+  moment: string,
+  folder: string,
+  aratate: readonly LinieAratata[],
+): Promise<boolean> {
+  const db = await deschideBaza();
+  return (await db.execute(SQL_INREGISTREAZA, [comandaId, modPlata, moment, folder, caText(aratate)])).rowsAffected > 0;
+}
 
 const SQL_RETRAGE = `UPDATE comenzi SET mod_plata = NULL, inchisa_la = NULL
-     WHERE id = $1 AND status = 'deschisa' AND mod_plata = $2 AND inchisa_la = $3`;
+     WHERE id = $1 AND status = 'deschisa' AND mod_plata IS NOT NULL AND inchisa_la = $2`;
 
-// Records the order as being charged in `modPlata`, before its receipt file is written; true when
-// this call recorded it, false (writing nothing) when the order is not open, is already recorded
-// or has no line.
-export async function inregistreazaIncasarea(comandaId: number, modPlata: ModPlata, moment: string): Promise<boolean> {
+// Takes back the record `inregistrare` (as stored), for a receipt that can be shown never to
+// have been placed; true when it was still there to take.
+export async function retrageIncasarea(comandaId: number, inregistrare: string): Promise<boolean> {
   const db = await deschideBaza();
-  return (await db.execute(SQL_INREGISTREAZA, [comandaId, modPlata, moment])).rowsAffected > 0;
+  return (await db.execute(SQL_RETRAGE, [comandaId, inregistrare])).rowsAffected > 0;
 }
 
-// Takes back the record this charge made, when its receipt file could not be written: the order
-// is then open as before, to be charged in either mode.
-export async function retrageIncasarea(comandaId: number, modPlata: ModPlata, moment: string): Promise<void> {
-  const db = await deschideBaza();
-  await db.execute(SQL_RETRAGE, [comandaId, modPlata, moment]);
-}
+const DIN_INREGISTRARE = (camp: string) =>
+  `CASE WHEN c.status = 'deschisa' AND c.mod_plata IS NOT NULL THEN
+     CASE WHEN c.inchisa_la LIKE '{%' THEN c.inchisa_la ->> '$.${camp}' ${camp === 'moment' ? 'ELSE c.inchisa_la ' : ''}END END`;
 
 // The order as stored now, with its table's name; undefined for an id no order has.
 export async function stareComanda(comandaId: number): Promise<StareComanda | undefined> {
   const db = await deschideBaza();
   const [rand] = await db.select<StareComanda>(
     `SELECT c.status, CASE WHEN c.status = 'deschisa' THEN c.mod_plata END AS mod_plata,
-            CASE WHEN c.status = 'deschisa' AND c.mod_plata IS NOT NULL THEN c.inchisa_la END AS moment_bon,
+            CASE WHEN c.status = 'inchisa' THEN c.mod_plata END AS mod_incasat,
+            CASE WHEN c.status = 'deschisa' AND c.mod_plata IS NOT NULL THEN c.inchisa_la END AS inregistrare,
+            ${DIN_INREGISTRARE('moment')} AS moment_bon,
+            ${DIN_INREGISTRARE('folder')} AS folder_bon,
+            ${DIN_INREGISTRARE('masa')} AS masa_bon,
             m.nume AS nume_masa
        FROM comenzi c JOIN mese m ON m.id = c.masa_id WHERE c.id = $1`,
     [comandaId],
@@ -174,24 +207,27 @@ export async function marcheazaTrimise(linii: ArticolTrimis[]): Promise<boolean>
   return (await db.executeImpreuna(linii.map((l) => [SQL_MARCHEAZA, [l.cantitate, l.id]] as const))).rowsAffected > 0;
 }
 
-const pasiDescarcare = (comandaId: number) =>
-  [
-    [SQL_SCADE_CONSUM, [comandaId]],
-    [SQL_MISCARI_CONSUM, [comandaId, `comanda #${comandaId}`]],
-  ] as const;
-
-// The close and its stock deduction are one step: all of it or nothing. Only an order still open
-// is closed and deducted, so a retry after a failure deducts once, and after a close, never.
-export async function inchideComanda(comandaId: number, modPlata: ModPlata): Promise<void> {
-  const db = await deschideBaza();
-  await db.executeImpreuna([...pasiDescarcare(comandaId), [SQL_INCHIDE, [comandaId, modPlata]] as const]);
+// Which close: under the record as read (`inregistrare`), or without one on the lines shown.
+export interface ConditieInchidere {
+  inregistrare?: string | null;
+  aratate?: readonly LinieAratata[] | null;
 }
 
-// The deduction of an order still open, stock and movements together. `inchideComanda` runs the
-// same statements in the step of the close; on its own this leaves the order open.
-export async function descarcaGestiune(comandaId: number): Promise<void> {
+// The close and its stock deduction are one step: all of it or nothing, and only on the order
+// the condition takes, so a retry after a failure deducts once, and after a close, never. True
+// when this call closed the order; false, with nothing written, when the order is not open,
+// holds another record than `inregistrare` or its lines are no longer those shown.
+export async function inchideComanda(comandaId: number, modPlata: ModPlata, conditie: ConditieInchidere = {}): Promise<boolean> {
   const db = await deschideBaza();
-  await db.executeImpreuna(pasiDescarcare(comandaId));
+  const { inregistrare = null, aratate = null } = conditie;
+  const valori = [comandaId, modPlata, inregistrare, aratate === null ? null : caText(aratate), `comanda #${comandaId}`];
+  // Every statement of the step decides by the same condition; the close is last, as it ends it.
+  const { rowsAffected } = await db.executeImpreuna([
+    [SQL_SCADE_CONSUM, valori],
+    [SQL_MISCARI_CONSUM, valori],
+    [SQL_INCHIDE, valori],
+  ]);
+  return rowsAffected > 0;
 }
 
 // Takes the table only while it has no other open order, and moves only an order still open, in

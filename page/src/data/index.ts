@@ -14,10 +14,11 @@ export {
   scadeLinie,
   marcheazaTrimise,
   inchideComanda,
-  descarcaGestiune,
   mutaComanda,
   anuleazaComandaGoala,
   masaComenzii,
+  type ConditieInchidere,
+  type LinieAratata,
 } from './comenzi';
 export {
   CHEIE_IMPRIMANTA_BUCATARIE,

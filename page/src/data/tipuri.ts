@@ -48,7 +48,14 @@ export type ModPlata = 'numerar' | 'card';
 export interface StareComanda {
   status: 'deschisa' | 'inchisa' | 'anulata';
   mod_plata: ModPlata | null;
+  // The mode a closed order was charged in.
+  mod_incasat: ModPlata | null;
+  // While a charge is recorded: the record as stored, and what its receipt began with (the
+  // folder and table are null for a record of an older version).
+  inregistrare: string | null;
   moment_bon: string | null;
+  folder_bon: string | null;
+  masa_bon: string | null;
   nume_masa: string;
 }
 

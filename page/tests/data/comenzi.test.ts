@@ -10,7 +10,6 @@ import {
   marcheazaTrimise,
   masaComenzii,
   mutaComanda,
-  retrageIncasarea,
   scadeLinie,
   stareComanda,
 } from '../../src/data/comenzi';
@@ -100,30 +99,45 @@ describe('comandaDeschisa', () => {
   });
 });
 
-describe('inregistreazaIncasarea, retrageIncasarea, stareComanda', () => {
-  test('one record per open order with lines; its mode and time stay until taken back or closed', async () => {
+const arataLiniile = async (comandaId: number) => liniiComanda(comandaId);
+
+describe('inregistreazaIncasarea, stareComanda, inchideComanda under a record', () => {
+  test('one record per open order, on the lines shown; it stands until the close it names', async () => {
     const { comandaId } = await comandaCuLinii([1, 0]);
     const masa = (await comanda(comandaId)).masa_id;
     const numeMasa = (await t.unRand<{ nume: string }>('SELECT nume FROM mese WHERE id = $1', [masa])).nume;
-    expect(await stareComanda(comandaId)).toEqual({ status: 'deschisa', mod_plata: null, moment_bon: null, nume_masa: numeMasa });
-    expect(await inregistreazaIncasarea(comandaId, 'card', '1716466500123')).toBe(true);
+    const fara = { mod_incasat: null, inregistrare: null, moment_bon: null, folder_bon: null, masa_bon: null };
+    expect(await stareComanda(comandaId)).toEqual({ status: 'deschisa', mod_plata: null, ...fara, nume_masa: numeMasa });
+    const aratate = await arataLiniile(comandaId);
+    // Lines other than the stored ones (a unit more, one line fewer) are not recorded.
+    for (const altele of [[{ ...aratate[0], cantitate: 2 }], [], [...aratate, { ...aratate[0], produs_id: 1 }]]) {
+      expect(await inregistreazaIncasarea(comandaId, 'card', '1', '/bonuri', altele)).toBe(false);
+    }
+    expect(await inregistreazaIncasarea(comandaId, 'card', '1716466500123', '/bonuri', aratate)).toBe(true);
     // A second attempt, in either mode, is refused and changes nothing.
-    expect(await inregistreazaIncasarea(comandaId, 'numerar', '1716466509999')).toBe(false);
-    expect(await stareComanda(comandaId)).toEqual({ status: 'deschisa', mod_plata: 'card', moment_bon: '1716466500123', nume_masa: numeMasa });
-    // Only the record as made is taken back.
-    await retrageIncasarea(comandaId, 'card', '1716466509999');
-    expect(await stareComanda(comandaId)).toMatchObject({ mod_plata: 'card' });
-    await retrageIncasarea(comandaId, 'card', '1716466500123');
-    expect(await comanda(comandaId)).toMatchObject({ status: 'deschisa', mod_plata: null, inchisa_la: null });
+    expect(await inregistreazaIncasarea(comandaId, 'numerar', '1716466509999', '/alt', aratate)).toBe(false);
+    const inregistrata = await stareComanda(comandaId);
+    expect(inregistrata).toMatchObject({ status: 'deschisa', mod_plata: 'card', moment_bon: '1716466500123', folder_bon: '/bonuri', masa_bon: numeMasa });
+    // A move after the record does not change the table its receipt began with.
+    await t.gazda.executa('UPDATE comenzi SET masa_id = (SELECT MIN(id) FROM mese) WHERE id = $1', [comandaId]);
+    expect(await stareComanda(comandaId)).toMatchObject({ masa_bon: numeMasa });
 
-    expect(await inregistreazaIncasarea(comandaId, 'numerar', '1716466600000')).toBe(true);
-    // The close keeps the mode of the receipt, and its own time.
-    await inchideComanda(comandaId, 'card');
-    expect(await comanda(comandaId)).toMatchObject({ status: 'inchisa', mod_plata: 'numerar', total_bani: 900, inchisa_la: expect.stringMatching(ORA_LOCALA) });
-    expect(await stareComanda(comandaId)).toEqual({ status: 'inchisa', mod_plata: null, moment_bon: null, nume_masa: numeMasa });
-    expect(await inregistreazaIncasarea(comandaId, 'card', '1716466700000')).toBe(false);
-    await retrageIncasarea(comandaId, 'numerar', '1716466600000');
-    expect(await comanda(comandaId)).toMatchObject({ status: 'inchisa', mod_plata: 'numerar' });
+    // Only a close under this record, in its mode, takes it.
+    expect(await inchideComanda(comandaId, 'numerar')).toBe(false);
+    expect(await inchideComanda(comandaId, 'numerar', { aratate })).toBe(false);
+    expect(await inchideComanda(comandaId, 'card', { inregistrare: '1716466500123' })).toBe(false);
+    expect(await comanda(comandaId)).toMatchObject({ status: 'deschisa', mod_plata: 'card' });
+    expect(await inchideComanda(comandaId, 'card', { inregistrare: inregistrata!.inregistrare })).toBe(true);
+    expect(await comanda(comandaId)).toMatchObject({ status: 'inchisa', mod_plata: 'card', total_bani: 900, inchisa_la: expect.stringMatching(ORA_LOCALA) });
+    expect(await stareComanda(comandaId)).toEqual({ status: 'inchisa', mod_plata: null, ...fara, mod_incasat: 'card', nume_masa: expect.any(String) });
+    expect(await inchideComanda(comandaId, 'card', { inregistrare: inregistrata!.inregistrare })).toBe(false);
+    expect(await inregistreazaIncasarea(comandaId, 'card', '1716466700000', '/bonuri', aratate)).toBe(false);
+  });
+
+  test('a record of an older version is its bare moment', async () => {
+    const { comandaId } = await comandaCuLinii([1, 0]);
+    await t.gazda.executa("UPDATE comenzi SET mod_plata = 'numerar', inchisa_la = '1716466500123' WHERE id = $1", [comandaId]);
+    expect(await stareComanda(comandaId)).toMatchObject({ inregistrare: '1716466500123', moment_bon: '1716466500123', folder_bon: null, masa_bon: null });
   });
 
   test('an order without lines or no longer open is not recorded', async () => {
@@ -132,17 +146,36 @@ describe('inregistreazaIncasarea, retrageIncasarea, stareComanda', () => {
     await anuleazaComandaGoala(anulata);
     for (const id of [goala, anulata]) {
       const inainte = await comanda(id);
-      expect(await inregistreazaIncasarea(id, 'card', '1')).toBe(false);
+      expect(await inregistreazaIncasarea(id, 'card', '1', '/bonuri', [])).toBe(false);
       expect(await comanda(id)).toEqual(inainte);
     }
-    expect(await stareComanda(anulata)).toMatchObject({ status: 'anulata', mod_plata: null });
+    expect(await stareComanda(anulata)).toMatchObject({ status: 'anulata', mod_plata: null, mod_incasat: null });
     expect(await stareComanda(99999)).toBeUndefined();
+  });
+
+  test('without a record, a close on the lines shown takes only those lines, stock included', async () => {
+    await t.gazda.executa("INSERT INTO ingrediente (nume, um, stoc) VALUES ('Cafea boabe', 'kg', 1)");
+    const { id: cafea } = await t.unRand<{ id: number }>("SELECT MAX(id) AS id FROM ingrediente");
+    // A product of its own: the recipe must not reach the other tests' orders.
+    await t.gazda.executa("INSERT INTO produse (categorie_id, nume, pret_bani, cota_tva, pozitie) VALUES (1, 'Ristretto', 800, 11, 99)");
+    const espresso = await produs('Ristretto');
+    await t.gazda.executa('INSERT INTO retete (produs_id, ingredient_id, cantitate) VALUES ($1, $2, 0.01)', [espresso.id, cafea]);
+    const comandaId = await comandaDeschisa(await masaNoua());
+    await adaugaProdus(comandaId, espresso);
+    const aratate = await arataLiniile(comandaId);
+    await adaugaProdus(comandaId, espresso);
+    expect(await inchideComanda(comandaId, 'numerar', { aratate })).toBe(false);
+    expect(await comanda(comandaId)).toMatchObject({ status: 'deschisa', mod_plata: null });
+    expect(await t.unRand('SELECT stoc FROM ingrediente WHERE id = $1', [cafea])).toEqual({ stoc: 1 });
+    expect(await inchideComanda(comandaId, 'numerar', { aratate: await arataLiniile(comandaId) })).toBe(true);
+    expect(await comanda(comandaId)).toMatchObject({ status: 'inchisa', mod_plata: 'numerar', total_bani: 2 * espresso.pret_bani });
+    expect(await t.unRand('SELECT stoc FROM ingrediente WHERE id = $1', [cafea])).toEqual({ stoc: 0.98 });
   });
 });
 
 describe('line changes take only an open order without a recorded charge', () => {
   const inchide = (id: number) => inchideComanda(id, 'numerar');
-  const inregistreaza = async (id: number) => void (await inregistreazaIncasarea(id, 'card', '5'));
+  const inregistreaza = async (id: number) => void (await inregistreazaIncasarea(id, 'card', '5', '/bonuri', await liniiComanda(id)));
   const anuleaza = async (id: number) => {
     await t.gazda.executa('DELETE FROM comenzi_linii WHERE comanda_id = $1', [id]);
     await anuleazaComandaGoala(id);
@@ -279,7 +312,7 @@ describe('marcheazaTrimise', () => {
     expect(await stare(comandaId)).toEqual([[2, 0]]);
     // Open with a charge recorded: its units still go to the kitchen.
     const inregistrata = await comandaCuLinii([1, 0]);
-    await inregistreazaIncasarea(inregistrata.comandaId, 'card', '7');
+    await inregistreazaIncasarea(inregistrata.comandaId, 'card', '7', '/bonuri', await liniiComanda(inregistrata.comandaId));
     expect(await marcheazaTrimise([{ id: inregistrata.ids[0], cantitate: 1 }])).toBe(true);
     expect(await stare(inregistrata.comandaId)).toEqual([[1, 1]]);
   });

@@ -51,10 +51,10 @@ const linii = [
   { nume_produs: 'Espresso', cantitate: 1, pret_unitar_bani: 900, cota_tva: 11 },
 ] as LinieComanda[];
 
-test('the receipt file lands in the folder, named by the time and the order; a retry replaces it', async () => {
-  await scrieBonFiscal(folder, 57, 'Masa 3', linii.slice(0, 1), 'card', '1716466500123');
+test('the receipt file lands in the folder, named by the time and the order; a retry places nothing more', async () => {
   await scrieBonFiscal(folder, 57, 'Masa 3', linii, 'card', '1716466500123');
-  expect(readdirSync(folder)).toEqual(['bon_1716466500123_57.txt']);
+  await scrieBonFiscal(folder, 57, 'Masa 3', linii.slice(0, 1), 'card', '1716466500123');
+  expect(readdirSync(folder, { withFileTypes: true }).filter((f) => f.isFile()).map((f) => f.name)).toEqual(['bon_1716466500123_57.txt']);
   expect(readFileSync(join(folder, 'bon_1716466500123_57.txt'))).toEqual(
     Buffer.from(textBonFiscal(57, 'Masa 3', linii, 'card'), 'utf8'),
   );

@@ -19,14 +19,17 @@ bool este_folder(std::string_view cale);
 // text already ends in one.
 std::string uneste_cale(std::string_view folder, std::string_view nume);
 
-// Writes `continut` as the file `nume` inside `folder` so that the name shows either what it
-// held before or the whole new text, never a part: the bytes go to a new file in the hidden
-// subfolder ".meruva-tmp" of `folder`, are flushed to disk, and that file is renamed onto `nume`.
-// No file but `nume` ever appears in `folder` itself. A file already there is replaced and keeps
-// its permission bits. On failure the temporary file is removed and `nume` is left as it was.
-// Temporary files that a process killed half-way left behind are removed, and the subfolder goes
-// once it is empty.
-std::expected<void, std::string> scrie_fisier_intreg(std::string_view folder, std::string_view nume,
-                                                     std::span<const std::uint8_t> continut);
+// Places `continut` as the file `nume` inside `folder` at most once: the name shows either what
+// it held before or the whole new text, never a part, and once a text has been placed under a
+// name no later call, in this process or another, places one again, whether or not the file is
+// still there (a reader may have taken it). The bytes are prepared and flushed in the hidden
+// subfolder ".meruva-tmp" of `folder`, a durable mark is made there, and the prepared file is
+// renamed onto `nume`. A call that finds the mark answers success and writes nothing; one that
+// also finds the prepared file (its writer stopped between the mark and the rename) renames it,
+// as it was prepared. No file but `nume` ever appears in `folder` itself. A file already there
+// without a mark is replaced and keeps its permission bits. On failure nothing is placed and
+// `nume` is left as it was. Marks go after a month. One call at a time per folder (a file lock).
+std::expected<void, std::string> pune_fisier_o_data(std::string_view folder, std::string_view nume,
+                                                    std::span<const std::uint8_t> continut);
 
 }  // namespace meruva

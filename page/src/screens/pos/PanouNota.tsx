@@ -49,7 +49,7 @@ const PLATI: [ModPlata, string][] = [
 ];
 
 // Why a final bill takes no change and closes in one mode only.
-export const BON_POATE_TRIMIS = 'Bonul fiscal al comenzii poate fi deja trimis. Încasează ca să o închizi.';
+const BON_POATE_TRIMIS = 'Bonul fiscal al comenzii poate fi deja trimis. Încasează ca să o închizi.';
 const DOAR_MODUL: Record<ModPlata, string> = {
   numerar: 'Doar Numerar: bonul fiscal al comenzii e pe numerar.',
   card: 'Doar Card: bonul fiscal al comenzii e pe card.',

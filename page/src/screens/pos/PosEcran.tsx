@@ -30,7 +30,7 @@ import {
   useGarzi,
 } from './garzi';
 import { incaseazaComanda, type RezultatIncasare } from './incasare';
-import { BON_POATE_TRIMIS, PanouNota, type LinieAtinsa } from './PanouNota';
+import { PanouNota, type LinieAtinsa } from './PanouNota';
 import { PanouProduse } from './PanouProduse';
 import { textEroare } from '../comune/textEroare';
 
@@ -48,31 +48,38 @@ interface Props {
 const FARA_IMPRIMANTA = 'Imprimanta nu e configurată. Mergi la Administrare → Setări.';
 const NOTA_SCHIMBATA = 'Nota s-a schimbat între timp. Verific-o și încasează din nou.';
 
-function nuMaiEDeschisa(masa: Masa, status: StareComanda['status'] | null): string {
-  if (status === 'inchisa') return `Comanda de la ${masa.nume} a fost deja încasată.`;
+function nuMaiEDeschisa(masa: Masa, status: StareComanda['status'] | null, mod: ModPlata | null = null): string {
+  if (status === 'inchisa') return `Comanda de la ${masa.nume} a fost deja încasată${mod === null ? '' : ` (${mod})`}.`;
   if (status === 'anulata') return `Comanda de la ${masa.nume} a fost anulată.`;
   return `Comanda de la ${masa.nume} nu mai e deschisă.`;
+}
+
+// Why a charge left its order open, as the bill panel says it.
+function deCeNeincasata(r: Exclude<RezultatIncasare, { fel: 'inchisa' | 'nedeschisa' }>): string {
+  switch (r.fel) {
+    case 'inregistrata':
+      return `Alt ecran a început încasarea comenzii (${r.mod}); bonul fiscal poate fi deja trimis. Încasează ca să o închizi.`;
+    case 'schimbata':
+      return NOTA_SCHIMBATA;
+    case 'eroareBaza':
+      return r.text;
+    case 'eroareBon':
+      return 'Bon fiscal: ' + r.text;
+    case 'eroareInchidere':
+      return r.bon
+        ? `Bonul fiscal a fost trimis, dar comanda nu s-a închis: ${r.text}. Încasează din nou doar ca să închizi comanda: bonul nu se mai trimite.`
+        : `Comanda nu s-a închis: ${r.text}. Încearcă din nou.`;
+  }
 }
 
 const neincasata = (masa: Masa, motiv: string) => `Comanda de la ${masa.nume} nu s-a încasat. ${motiv}`;
 
 // What the map is told of a charge that ended after its screen was left: nothing when it closed
-// the order (the map shows the table free), else why the order is not charged.
+// the order (the map shows the table free), else what became of the order.
 function dupaIncasarePlecata(masa: Masa, r: RezultatIncasare): string | undefined {
-  switch (r.fel) {
-    case 'inchisa':
-      return undefined;
-    case 'nedeschisa':
-      return nuMaiEDeschisa(masa, r.status);
-    case 'inregistrata':
-      return neincasata(masa, BON_POATE_TRIMIS);
-    case 'schimbata':
-      return neincasata(masa, NOTA_SCHIMBATA);
-    case 'eroareBon':
-      return neincasata(masa, 'Bon fiscal: ' + r.text);
-    case 'eroareInchidere':
-      return neincasata(masa, r.mod !== null ? 'Bonul fiscal a fost scris, dar comanda nu s-a închis: ' + r.text : r.text);
-  }
+  if (r.fel === 'inchisa') return undefined;
+  if (r.fel === 'nedeschisa') return nuMaiEDeschisa(masa, r.status, r.mod);
+  return neincasata(masa, deCeNeincasata(r));
 }
 
 // A line change the order refused: it is no longer open, or a charge is recorded on it.
@@ -119,7 +126,7 @@ export function PosEcran({ masa, mese, categorii, produse, onInapoi, dupaPlecare
       return;
     }
     if (!acum().deschis) return;
-    if (stare?.status !== 'deschisa') inchideEcranul(nuMaiEDeschisa(masa, stare?.status ?? null));
+    if (stare?.status !== 'deschisa') inchideEcranul(nuMaiEDeschisa(masa, stare?.status ?? null, stare?.mod_incasat ?? null));
     else if (stare.mod_plata !== null) bonInregistrat(stare.mod_plata);
   }
 
@@ -198,7 +205,7 @@ export function PosEcran({ masa, mese, categorii, produse, onInapoi, dupaPlecare
   async function totDeschisa(id: number): Promise<MasaComenzii> {
     const stocata = await masaComenzii(id);
     if (stocata?.status === 'deschisa') return stocata;
-    inchideEcranul(nuMaiEDeschisa(masa, stocata?.status ?? null));
+    await urmeazaComanda(id);
     throw REFUZATA;
   }
 
@@ -271,28 +278,31 @@ export function PosEcran({ masa, mese, categorii, produse, onInapoi, dupaPlecare
           inchideEcranul();
           return;
         case 'nedeschisa':
-          inchideEcranul(nuMaiEDeschisa(masa, r.status));
+          inchideEcranul(nuMaiEDeschisa(masa, r.status, r.mod));
           return;
         case 'inregistrata':
           bonInregistrat(r.mod);
+          setMesaj(deCeNeincasata(r));
           void c.asteaptaTot().catch(() => {});
           return;
         case 'schimbata':
-          setMesaj(NOTA_SCHIMBATA);
+          setMesaj(deCeNeincasata(r));
           setPlataAfisata(false);
           void c.asteaptaTot().catch(() => {});
           return;
+        case 'eroareBaza':
+          if (r.mod !== null) aplica(bonEmis(r.mod));
+          setMesaj(deCeNeincasata(r));
+          setPlataAfisata(false);
+          return;
         case 'eroareBon':
           if (r.mod !== null) aplica(bonEmis(r.mod));
-          setMesaj('Bon fiscal: ' + r.text);
+          setMesaj(deCeNeincasata(r));
           setPlataAfisata(false);
           return;
         case 'eroareInchidere':
-          // With a receipt written, say why the order is still open.
-          if (r.mod !== null) {
-            aplica(bonEmis(r.mod));
-            setMesaj('Bonul fiscal a fost scris, dar comanda nu s-a închis: ' + r.text);
-          }
+          if (r.mod !== null) aplica(bonEmis(r.mod));
+          setMesaj(deCeNeincasata(r));
           return;
       }
     } finally {

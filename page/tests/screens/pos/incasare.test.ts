@@ -19,7 +19,11 @@ const comanda = (id: number) =>
     'SELECT status, mod_plata, inchisa_la, total_bani FROM comenzi WHERE id = $1',
     [id],
   );
-const bonuri = () => readdirSync(folder).sort();
+const bonuri = () =>
+  readdirSync(folder, { withFileTypes: true })
+    .filter((f) => f.isFile())
+    .map((f) => f.name)
+    .sort();
 
 // An open order on a table of its own, with one line of 2 Espresso.
 let mese = 0;
@@ -51,11 +55,11 @@ describe('incaseazaComanda', () => {
     );
     expect(await comanda(id)).toMatchObject({ status: 'inchisa', mod_plata: 'card', total_bani: 1800 });
     // A second charge of the closed order writes nothing.
-    expect(await incaseazaComanda(id, 'numerar', aratate)).toEqual({ fel: 'nedeschisa', status: 'inchisa' });
+    expect(await incaseazaComanda(id, 'numerar', aratate)).toEqual({ fel: 'nedeschisa', status: 'inchisa', mod: 'card' });
     expect(bonuri()).toEqual([fisier]);
   });
 
-  test('a file that cannot be written takes the record back: the order is open, to be charged in either mode', async () => {
+  test('a folder that does not exist takes the record back: the order is open, to be charged in either mode', async () => {
     const id = await comandaCuEspresso();
     const aratate = await liniiComanda(id);
     const lipsa = join(folder, 'lipsa');
@@ -72,14 +76,15 @@ describe('incaseazaComanda', () => {
     const id = await comandaCuEspresso();
     const e = await t.esecCand('BEFORE UPDATE OF mod_plata ON comenzi', async () => {
       const r = await incaseazaComanda(id, 'card', await liniiComanda(id));
-      if (r.fel === 'eroareBon') throw r.text;
+      if (r.fel === 'eroareBaza') throw r.text;
     });
-    expect(e).toBe(ESEC_DE_PROBA);
+    // Named as what failed, not as a receipt error.
+    expect(e).toBe(`Încasarea nu s-a putut înregistra: ${ESEC_DE_PROBA}. Comanda a rămas deschisă; încearcă din nou.`);
     expect(bonuri()).toEqual([]);
     expect(await comanda(id)).toMatchObject({ status: 'deschisa', mod_plata: null, inchisa_la: null });
   });
 
-  test('lines changed since the screen showed them: the record is taken back and nothing is written', async () => {
+  test('lines changed since the screen showed them: nothing is recorded or written', async () => {
     const id = await comandaCuEspresso();
     const aratate = await liniiComanda(id);
     await t.gazda.executa('UPDATE comenzi_linii SET cantitate = 3 WHERE comanda_id = $1', [id]);
@@ -96,26 +101,36 @@ describe('incaseazaComanda', () => {
     expect(await comanda(id)).toMatchObject({ status: 'deschisa', mod_plata: 'numerar' });
   });
 
-  test('after a kill between record and close, and after a failed close, every attempt writes the same file', async () => {
+  test('after a kill between record and file, the receipt is written as recorded; after a failed close, never again', async () => {
     const id = await comandaCuEspresso();
-    // As a kill right after the record leaves it.
-    await t.gazda.executa("UPDATE comenzi SET mod_plata = 'numerar', inchisa_la = '1716466500123' WHERE id = $1", [id]);
+    // As a kill right after the record left it, with the table and folder it began with.
+    const inregistrare = JSON.stringify({ moment: '1716466500123', folder, masa: 'Masa veche' });
+    await t.gazda.executa("UPDATE comenzi SET mod_plata = 'numerar', inchisa_la = $2 WHERE id = $1", [id, inregistrare]);
+    await salveazaSetare('folder_bon_fiscal', join(folder, 'alt'));
     const nume = `bon_1716466500123_${id}.txt`;
     const e = await t.esecCand("BEFORE UPDATE OF status ON comenzi WHEN NEW.status = 'inchisa'", async () => {
       const r = await incaseazaComanda(id, 'card', null);
-      expect(r).toMatchObject({ fel: 'eroareInchidere', mod: 'numerar' });
+      expect(r).toMatchObject({ fel: 'eroareInchidere', mod: 'numerar', bon: true });
       if (r.fel === 'eroareInchidere') throw r.text;
     });
     expect(e).toBe(ESEC_DE_PROBA);
     expect(bonuri()).toEqual([nume]);
     const continut = readFileSync(join(folder, nume), 'utf8');
-    expect(continut).toContain('mod_plata=numerar\n');
-    // The connector took the file; the retry writes it again, the same, and closes.
+    expect(continut).toContain('masa=Masa veche\nmod_plata=numerar\n');
+    // The connector took the file; the retry only closes.
     rmSync(join(folder, nume));
     expect(await incaseazaComanda(id, 'card', null)).toEqual({ fel: 'inchisa' });
-    expect(bonuri()).toEqual([nume]);
-    expect(readFileSync(join(folder, nume), 'utf8')).toBe(continut);
+    expect(bonuri()).toEqual([]);
     expect(await comanda(id)).toMatchObject({ status: 'inchisa', mod_plata: 'numerar', total_bani: 1800 });
+  });
+
+  test('without a folder, a close takes only the lines shown', async () => {
+    const id = await comandaCuEspresso();
+    await salveazaSetare('folder_bon_fiscal', '');
+    const aratate = await liniiComanda(id);
+    await t.gazda.executa('UPDATE comenzi_linii SET cantitate = 3 WHERE comanda_id = $1', [id]);
+    expect(await incaseazaComanda(id, 'card', aratate)).toEqual({ fel: 'schimbata' });
+    expect(await comanda(id)).toMatchObject({ status: 'deschisa', mod_plata: null });
   });
 
   test('with no folder set, nothing is recorded or written and the order closes', async () => {

@@ -1,0 +1,30 @@
+// The register's connector as the tests play it: every file of the receipt folder is taken the
+// moment it appears (read, then removed). Plain Node: used by the browser tests and the faults run.
+import { readdirSync, readFileSync, unlinkSync, watch } from 'node:fs';
+import { join } from 'node:path';
+
+// Hands every file taken to `laBon`, in the order taken; the answer takes what is left and stops.
+export function pornesteConector(folder: string, laBon: (fisier: string, text: string) => void): () => void {
+  const ia = () => {
+    for (const f of readdirSync(folder, { withFileTypes: true })) {
+      if (!f.isFile()) continue;
+      const cale = join(folder, f.name);
+      let text: string;
+      try {
+        text = readFileSync(cale, 'utf8');
+        unlinkSync(cale);
+      } catch {
+        continue;
+      }
+      laBon(f.name, text);
+    }
+  };
+  const urmarire = watch(folder, ia);
+  // A change the watch may fold into another is still seen within a few milliseconds.
+  const ceas = setInterval(ia, 2);
+  return () => {
+    urmarire.close();
+    clearInterval(ceas);
+    ia();
+  };
+}
