@@ -1,6 +1,8 @@
 // A call leaves its pooled connection as the layer set it up: the page's statements cannot change
 // the connection's settings, attach a database or create temporary objects, all of which would
-// outlive the call on that connection. What the page and its tests read stays open to them.
+// outlive the call on that connection, nor reach outside the database through a function. What the
+// page and its tests read stays open to them.
+#include "sql/pool.hpp"
 #include "sql_banc.hpp"
 
 namespace meruva::test {
@@ -73,6 +75,13 @@ TEST_F(StareConexiune, SetarileSiBazeleEiRaman) {
         {"CREATE TEMPORARY VIEW v AS SELECT 1", TEMPORARE},
         {"CREATE TEMP TRIGGER golire AFTER INSERT ON setari BEGIN DELETE FROM setari; END",
          TEMPORARE},
+        {"CREATE TRIGGER temp.golire AFTER INSERT ON main.setari BEGIN DELETE FROM setari; END",
+         TEMPORARE},
+        {"CREATE TRIGGER \"temp\".golire AFTER INSERT ON setari BEGIN DELETE FROM setari; END",
+         TEMPORARE},
+        {"CREATE TRIGGER TEMP.golire BEFORE DELETE ON setari BEGIN SELECT 1; END", TEMPORARE},
+        {"CREATE VIEW Temp.v AS SELECT 1", TEMPORARE},
+        {"CREATE VIRTUAL TABLE temp.f USING fts3(x)", TEMPORARE},
     };
     for (const Caz& c : cazuri) {
         EXPECT_EQ(b.execute(c.query), Eroare(c.refuz)) << c.query;
@@ -106,6 +115,89 @@ TEST_F(StareConexiune, CitirileRamanPermise) {
     // The page's statements that change the schema of the file itself still run.
     EXPECT_TRUE(b.execute("CREATE INDEX IF NOT EXISTS idx_proba ON setari (valoare)"));
     EXPECT_TRUE(b.execute("DROP INDEX idx_proba"));
+}
+
+// A temporary trigger made on one pooled connection would fire behind the page's later writes on
+// that connection only. Each connection of the pool is held at once, so that every one of them
+// meets every spelling.
+TEST(StareConexiuniBazin, NiciunTriggerTemporarPeNicioConexiune) {
+    FolderTemporar f;
+    {
+        BancSql b{f.cale};
+        ASSERT_TRUE(b.incarca());
+        ASSERT_TRUE(b.execute("INSERT INTO setari VALUES ('folder_bon_fiscal', '/bonuri')"));
+        b.inchide();
+    }
+    constexpr std::size_t CONEXIUNI = 3;
+    auto bazin = BazinConexiuni::deschide(f.cale / "meruva-pos.db", {.marime = CONEXIUNI}).value();
+    const char* const stergere =
+        " AFTER INSERT ON main.setari BEGIN DELETE FROM setari WHERE cheie = 'folder_bon_fiscal'; "
+        "END";
+    const std::string incercari[] = {
+        std::string("CREATE TRIGGER temp.golire") + stergere,
+        std::string("CREATE TRIGGER \"temp\".golire") + stergere,
+        std::string("CREATE TRIGGER TEMP.golire") + stergere,
+    };
+    // The page's settings save, alone and as a step of several.
+    const std::string salvare = "INSERT OR REPLACE INTO setari (cheie, valoare) VALUES ($1, $2)";
+    const std::string pas =
+        salvare + ";\nINSERT OR REPLACE INTO setari (cheie, valoare) VALUES ($3, $4)";
+    const json::array valori{"imprimanta_note_adresa", "127.0.0.1:9100"};
+    const json::array valori_pas{"imprimanta_note_adresa", "127.0.0.1:9100",
+                                 "imprimanta_bucatarie_adresa", "127.0.0.1:9101"};
+
+    std::vector<BazinConexiuni::Imprumut> tinute;
+    for (std::size_t i = 0; i < CONEXIUNI; ++i) tinute.push_back(bazin->ia().value());
+    for (auto& c : tinute) {
+        for (const std::string& q : incercari) {
+            EXPECT_EQ(ruleaza_execute(*c, q, {}), Eroare(TEMPORARE)) << q;
+        }
+    }
+    for (auto& c : tinute) {
+        ASSERT_TRUE(ruleaza_execute(*c, salvare, valori));
+        ASSERT_TRUE(ruleaza_execute(*c, pas, valori_pas));
+        auto folder =
+            ruleaza_select(*c, "SELECT valoare FROM setari WHERE cheie = 'folder_bon_fiscal'", {});
+        ASSERT_TRUE(folder) << folder.error();
+        EXPECT_EQ(*folder, J(R"([{"valoare":"/bonuri"}])"));
+    }
+}
+
+// fts3_tokenizer takes a tokenizer's address from SQL and gives one out: an address written in by
+// the page is called as code by the next fts3 table. Refused in every form, whatever the case of
+// its name, while the tokenizers themselves still work and the host answers on.
+TEST_F(StareConexiune, FunctiileCeIesDinBazaSuntRefuzate) {
+    const std::string tokenizer = "a query cannot call the function fts3_tokenizer";
+    struct Caz {
+        const char* query;
+        const char* valori;
+        std::string refuz;
+    } cazuri[] = {
+        {"SELECT fts3_tokenizer('simple', x'4141414141414141'); "
+         "CREATE VIRTUAL TABLE f USING fts3(x, tokenize=simple)",
+         "[]", tokenizer},
+        {"SELECT fts3_tokenizer('simple', $1)", R"(["AAAAAAAA"])", tokenizer},
+        {"SELECT hex(FTS3_Tokenizer('simple')) AS adresa", "[]", tokenizer},
+        {"SELECT load_extension('/nu/exista')", "[]",
+         "a query cannot call the function load_extension"},
+    };
+    for (const Caz& c : cazuri) {
+        EXPECT_EQ(b.execute(c.query, c.valori), Eroare(c.refuz)) << c.query;
+        EXPECT_EQ(b.select(c.query, c.valori), Eroare(c.refuz)) << c.query;
+    }
+    EXPECT_EQ(b.select("PRAGMA foreign_keys"), Rezultat(J(R"([{"foreign_keys":1}])")));
+    EXPECT_EQ(b.select("PRAGMA journal_mode"), Rezultat(J(R"([{"journal_mode":"wal"}])")));
+
+    ASSERT_TRUE(b.execute("CREATE VIRTUAL TABLE f USING fts3(x, tokenize=simple)"));
+    EXPECT_EQ(b.execute("INSERT INTO f VALUES ('ciorba de burta')"), Rezultat(J("[1,1]")));
+    EXPECT_EQ(b.select("SELECT x FROM f WHERE f MATCH 'burta'"),
+              Rezultat(J(R"([{"x":"ciorba de burta"}])")));
+    // A virtual table's own tables are the module's to write: rows written there by hand would
+    // hand it a broken index to read.
+    EXPECT_EQ(b.execute("UPDATE f_segdir SET root = x'00ff'"),
+              Eroare("error returned from database: (code: 1) table f_segdir may not be modified"));
+    EXPECT_EQ(b.select("SELECT x FROM f WHERE f MATCH 'burta'"),
+              Rezultat(J(R"([{"x":"ciorba de burta"}])")));
 }
 
 }  // namespace

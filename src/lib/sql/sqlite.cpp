@@ -70,15 +70,30 @@ constexpr const char* PRAGMA_CITIRI[] = {
     "integrity_check",   "quick_check",      "table_info", "table_list", "table_xinfo",
 };
 
-// A pragma given a value sets it, unless the value only names what it reads. Names are
-// compared as SQLite does, whatever their case.
+// Names are compared as SQLite does, whatever their case.
+template <std::size_t N>
+bool printre(const char* nume, const char* const (&lista)[N]) {
+    return std::any_of(std::begin(lista), std::end(lista), [&](const char* din_lista) {
+        return sqlite3_stricmp(nume, din_lista) == 0;
+    });
+}
+
+// A pragma given a value sets it, unless the value only names what it reads.
 bool seteaza(const char* pragma, const char* valoare) {
-    if (!valoare) return false;
-    return std::none_of(std::begin(PRAGMA_CITIRI), std::end(PRAGMA_CITIRI),
-                        [&](const char* citire) { return sqlite3_stricmp(pragma, citire) == 0; });
+    return valoare && !printre(pragma, PRAGMA_CITIRI);
 }
 
 bool e_temp(const char* baza) { return baza && std::string_view(baza) == "temp"; }
+
+// Functions that reach outside the database: fts3_tokenizer takes a tokenizer's address from SQL
+// (a bound value passes even with the connection's setting off) and gives one out;
+// load_extension loads a library from disk.
+constexpr const char* FUNCTII_REFUZATE[] = {"fts3_tokenizer", "load_extension"};
+
+bool functie_refuzata(const char* nume) { return nume && printre(nume, FUNCTII_REFUZATE); }
+
+constexpr std::string_view TEMPORARE =
+    "a query cannot create temporary tables, indexes, views or triggers";
 
 // Why the page may not do the action, or nothing when it may.
 std::string_view motiv_refuz(Acces acces, int actiune, const char* a1, const char* a2,
@@ -94,15 +109,15 @@ std::string_view motiv_refuz(Acces acces, int actiune, const char* a1, const cha
         case SQLITE_CREATE_TEMP_TABLE:
         case SQLITE_CREATE_TEMP_TRIGGER:
         case SQLITE_CREATE_TEMP_VIEW:
-            return "a query cannot create temporary tables, indexes, views or triggers";
-        case SQLITE_CREATE_INDEX:
-        case SQLITE_CREATE_TABLE:
-        case SQLITE_CREATE_TRIGGER:
-        case SQLITE_CREATE_VIEW:
-        case SQLITE_CREATE_VTABLE:
-            if (e_temp(baza)) {
-                return "a query cannot create temporary tables, indexes, views or triggers";
-            }
+            return TEMPORARE;
+        // However it is spelled, an object is created by writing its row into its own schema's
+        // table, and that write names the schema; the CREATE actions may name another one (a
+        // trigger's names its table's). The page has nothing else to write in temp.
+        case SQLITE_INSERT:
+            if (e_temp(baza)) return TEMPORARE;
+            return {};
+        case SQLITE_FUNCTION:
+            if (functie_refuzata(a2)) return "a query cannot call the function ";
             return {};
         case SQLITE_TRANSACTION:
         case SQLITE_SAVEPOINT:
@@ -125,6 +140,7 @@ int autorizeaza(void* date, int actiune, const char* a1, const char* a2, const c
     try {
         a.refuz = motiv;
         if (actiune == SQLITE_PRAGMA && a1) a.refuz += a1;
+        if (actiune == SQLITE_FUNCTION && a2) a.refuz += a2;
     } catch (...) {
         // Refused all the same, with SQLite's own text.
     }
@@ -177,6 +193,16 @@ std::expected<Conexiune, std::string> Conexiune::deschide(const std::filesystem:
         return std::unexpected(db ? text_eroare_sqlite(db) : text_eroare_sqlite(rc));
     }
     sqlite3_busy_timeout(db, BUSY_TIMEOUT_MS);
+    // No tokenizer address taken from SQL, and no SQL that corrupts the file on purpose (writes
+    // to the schema or to a virtual table's own tables); nothing the page or the host runs needs
+    // either.
+    const struct {
+        int setare, valoare;
+    } setari[] = {{SQLITE_DBCONFIG_ENABLE_FTS3_TOKENIZER, 0}, {SQLITE_DBCONFIG_DEFENSIVE, 1}};
+    for (const auto& s : setari) {
+        int rc_setare = sqlite3_db_config(db, s.setare, s.valoare, static_cast<int*>(nullptr));
+        if (rc_setare != SQLITE_OK) return std::unexpected(text_eroare_sqlite(rc_setare));
+    }
     sqlite3_set_authorizer(db, autorizeaza, c.autorizare_.get());
     if (auto r = c.executa_tot("PRAGMA foreign_keys = ON"); !r) return std::unexpected(r.error());
     return c;

@@ -28,8 +28,9 @@ struct Autorizare;
 // What the statements compiled on a connection may do. The host's own texts (its set-up, the
 // migrations, the layer's transactions) may do anything. The page's may not change what the
 // connection is for the calls after them: no PRAGMA that sets a value, no ATTACH or DETACH, nothing
-// created in the temp schema. Inside a step of several statements, which runs as one transaction,
-// they may not begin, end or roll back a transaction or a savepoint either.
+// created in the temp schema. Nor may they call the functions that reach outside the database
+// (fts3_tokenizer, load_extension). Inside a step of several statements, which runs as one
+// transaction, they may not begin, end or roll back a transaction or a savepoint either.
 enum class Acces {
     Gazda,      // the host's own texts; a connection's access between calls
     Pagina,     // a page's call
@@ -69,8 +70,9 @@ class Instructiune {
 
 class Conexiune {
   public:
-    // Opens the file with foreign keys enforced and a 5 s busy time-out. Creates a missing file
-    // only when `creeaza`.
+    // Opens the file with foreign keys enforced, a 5 s busy time-out, SQLite's defensive setting
+    // on and the fts3 tokenizer's address closed to SQL. Creates a missing file only when
+    // `creeaza`.
     static std::expected<Conexiune, std::string> deschide(const std::filesystem::path& fisier,
                                                           bool creeaza);
 
