@@ -1,6 +1,6 @@
 import { test, expect, deschidePagina } from './fixtures';
 import { alegeTab, camp, deschideAdministrare, mesaj, numeRanduri, rand, salveaza } from './admin';
-import { deschideMasa, tineComanda } from './pos';
+import { deschideMasa, stocata, tineComanda } from './pos';
 
 const PRET_INVALID = 'Preț invalid. Exemplu: 32,50';
 const POZITIE_INVALIDA = 'Poziție invalidă. Exemplu: 3';
@@ -224,5 +224,6 @@ test('a stored price of 9e999 shows no 0,00 lei on its row or its button; a tap 
   await expect(page.locator('.nota-linie')).toHaveCount(0);
   await page.locator('.produs', { hasText: 'Latte' }).click();
   await expect(page.locator('.nota-linie')).toHaveCount(1);
+  await stocata(page);
   expect(await gazda.sql('SELECT nume_produs FROM comenzi_linii')).toEqual([{ nume_produs: 'Latte' }]);
 });

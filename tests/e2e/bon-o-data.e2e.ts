@@ -188,3 +188,28 @@ test('the folder changed between a failed close and the retry: the receipt is no
     rmSync(alt, { recursive: true, force: true });
   }
 });
+
+test('two screens charging at once in two modes: the one that lost is told which mode won', async ({ page: a, context, gazda, folder }) => {
+  const conector = conectorBonuri(folder);
+  await seteaza(gazda, 'folder_bon_fiscal', folder);
+  await deschidePagina(a, gazda);
+  await deschideMasa(a, 'Masa 1');
+  await adauga(a, 'Cafea', 'Espresso');
+  const b = await context.newPage();
+  await deschidePagina(b, gazda);
+  await deschideMasa(b, 'Masa 1');
+  // B's charge is recorded and its close waits while A taps Numerar.
+  const inchidereB = await tineComanda(b, 'plugin:sql|execute', "SET status = 'inchisa'");
+  await plateste(b, 'Card');
+  await inchidereB.sosit;
+  await plateste(a, 'Numerar');
+  await expect(a.locator('.form-eroare')).toHaveText('Alt ecran a început încasarea comenzii (card).');
+  await expect(a.locator('.plata-optiuni button', { hasText: 'Numerar' })).toHaveCount(0);
+  inchidereB.elibereaza();
+  await expect(b.locator('.mese-ecran')).toBeVisible();
+  await a.locator('.plata-optiuni button', { hasText: 'Card' }).click();
+  await expect(a.locator('.mese-ecran .form-eroare')).toHaveText('Comanda de la Masa 1 a fost deja încasată (card).');
+  conector.opreste();
+  expect(conector.luate).toHaveLength(1);
+  await bonuriEgaleCuComenzile(gazda, conector.luate);
+});

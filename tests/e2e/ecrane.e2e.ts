@@ -1,9 +1,10 @@
 // The two main screens at the window's default, smallest and a large size: nothing spills out
-// of the window, the order screen's actions stay in view, and a screenshot of each is kept in
-// build/screenshots/ for a look.
+// of the window, the order screen's actions stay in view, long product names and a long bill with
+// its panels open stay readable, and a screenshot of each is kept in build/screenshots/ for a look.
 import { join } from 'node:path';
-import { test, expect, deschidePagina } from './fixtures';
-import { adauga, deschideMasa } from './pos';
+import type { Page } from '@playwright/test';
+import { test, expect, deschidePagina, portInchis } from './fixtures';
+import { adauga, deschideMasa, seteaza } from './pos';
 
 const DOSAR = join(__dirname, '..', '..', 'build', 'screenshots');
 
@@ -36,9 +37,8 @@ for (const [width, height] of [
   });
 }
 
-test('a long bill scrolls inside its list; the actions stay in view', async ({ page, gazda }) => {
-  await page.setViewportSize({ width: 1024, height: 700 });
-  await deschidePagina(page, gazda);
+// Nine lines on Bar 1: more than the bill's list shows at once.
+async function notaLunga(page: Page) {
   await deschideMasa(page, 'Bar 1');
   for (const produs of ['Pizza Margherita', 'Pizza Prosciutto', 'Pizza Quattro Formaggi', 'Pizza Diavola']) {
     await adauga(page, 'Pizza', produs);
@@ -46,9 +46,68 @@ test('a long bill scrolls inside its list; the actions stay in view', async ({ p
   for (const produs of ['Apa plata 0.5l', 'Apa minerala 0.5l', 'Cola 0.33l', 'Bere draft 0.4l', 'Vin pahar 150ml']) {
     await adauga(page, 'Bauturi', produs);
   }
+}
+
+test('a long bill scrolls inside its list; the actions stay in view', async ({ page, gazda }) => {
+  await page.setViewportSize({ width: 1024, height: 700 });
+  await deschidePagina(page, gazda);
+  await notaLunga(page);
   const lista = page.locator('.nota-linii');
   expect(await lista.evaluate((e) => e.scrollHeight > e.clientHeight)).toBe(true);
   const incaseaza = (await page.getByRole('button', { name: 'Încasează' }).boundingBox())!;
   expect(incaseaza.y + incaseaza.height).toBeLessThanOrEqual(700);
   expect(await page.evaluate(() => document.documentElement.scrollHeight)).toBe(700);
+});
+
+test.describe('at 1024x768', () => {
+  test.beforeEach(({ page }) => page.setViewportSize({ width: 1024, height: 768 }));
+
+  test('a product name too long for its button is cut; every price stays inside', async ({ page, gazda }) => {
+    await gazda.executa(`INSERT INTO produse (categorie_id, nume, pret_bani, cota_tva, pozitie) VALUES
+      (1, 'Pizza cu sos de roșii, mozzarella, ciuperci și șuncă presată', 4500, 11, 5),
+      (1, 'Pizza Quattro Stagioni cu anghinare, măsline negre și ardei copt în cuptor cu lemne', 4900, 11, 6),
+      (1, 'Pizzaquattrostagioniconcarciofiolivenereepeperoni', 4700, 11, 7)`);
+    await deschidePagina(page, gazda);
+    await deschideMasa(page, 'Masa 5');
+    const produse = page.locator('.produs');
+    await expect(produse).toHaveCount(7);
+    const cutii = await produse.evaluateAll((butoane) =>
+      butoane.map((b) => ({
+        buton: b.getBoundingClientRect().toJSON(),
+        pret: b.querySelector('.produs-pret')!.getBoundingClientRect().toJSON(),
+        nume: b.querySelector('.produs-nume')!.getBoundingClientRect().height,
+      })),
+    );
+    // "Pizza Diavola" takes one line.
+    const unRand = Math.min(...cutii.map((c) => c.nume));
+    for (const { buton, pret, nume } of cutii) {
+      expect(pret.bottom).toBeLessThanOrEqual(buton.bottom);
+      expect(pret.right).toBeLessThanOrEqual(buton.right);
+      expect(Math.round(nume / unRand)).toBeLessThanOrEqual(3);
+    }
+    await page.screenshot({ path: join(DOSAR, 'order-long-names-1024x768.png') });
+  });
+
+  test('a long bill with a message, the move panel and the payment choice open keeps three lines in view', async ({
+    page,
+    gazda,
+  }) => {
+    await seteaza(gazda, 'imprimanta_bucatarie_adresa', await portInchis());
+    await deschidePagina(page, gazda);
+    await notaLunga(page);
+    await page.getByRole('button', { name: 'Tipărește nota' }).click();
+    await expect(page.locator('.form-eroare')).toBeVisible();
+    await page.getByRole('button', { name: 'Mută masa' }).click();
+    await page.getByRole('button', { name: 'Încasează' }).click();
+
+    const lista = (await page.locator('.nota-linii').boundingBox())!;
+    const intregi = [];
+    for (const l of await page.locator('.nota-linie').all()) {
+      const b = (await l.boundingBox())!;
+      if (b.y >= lista.y && b.y + b.height <= lista.y + lista.height) intregi.push(b);
+    }
+    expect(intregi.length).toBeGreaterThanOrEqual(3);
+    expect(await page.evaluate(() => document.documentElement.scrollHeight)).toBe(768);
+    await page.screenshot({ path: join(DOSAR, 'order-panels-open-1024x768.png') });
+  });
 });

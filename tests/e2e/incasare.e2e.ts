@@ -295,7 +295,7 @@ async function doarInchide(page: Page, gazda: GazdaTest, folder: string) {
   rmSync(join(folder, bon));
   await deschideMasa(page, 'Masa 3');
   await expect(page.locator('.nota-linie .linie-cant')).toHaveText(['2×', '1×']);
-  await expect(page.locator('.form-eroare')).toHaveText(
+  await expect(page.locator('.nota-finala')).toHaveText(
     'Bonul fiscal al comenzii poate fi deja trimis. Încasează ca să o închizi.',
   );
   await expect(page.locator('button.produs').first()).toBeDisabled();

@@ -1,5 +1,6 @@
 // Steps the order-screen tests share: opening a table once its order is known, adding units,
-// reading the orders back, and holding one host command until the test lets it go.
+// reading the orders back, holding one host command until the test lets it go, and holding the
+// database's write lock.
 import { mkdtempSync, readdirSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';

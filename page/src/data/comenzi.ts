@@ -1,7 +1,7 @@
 // Orders and their lines: opening, adding and removing units, marking units sent to the
 // kitchen, moving, cancelling and closing an order with its stock deduction.
 import { deschideBaza } from './baza';
-import type { ArticolTrimis, LinieComanda, ModPlata, Produs, StareComanda } from './tipuri';
+import type { ArticolTrimis, LinieComanda, MasaComenzii, ModPlata, Produs, StareComanda } from './tipuri';
 
 // The lines a screen showed, as the text `liniileSunt` compares: one [product, unit price,
 // quantity] per line. A product has one line per price in an order, so these name the lines.
@@ -50,7 +50,8 @@ const SQL_MISCARI_CONSUM = `INSERT INTO miscari_stoc (ingredient_id, tip, cantit
      WHERE ABS(consum) < 9e999 AND ${DACA_SE_INCHIDE}
      ORDER BY ingredient_id`;
 
-const SQL_MARCHEAZA = 'UPDATE comenzi_linii SET cantitate_trimisa = MIN(cantitate, cantitate_trimisa + $1) WHERE id = $2';
+const SQL_MARCHEAZA = `UPDATE comenzi_linii SET cantitate_trimisa = MIN(cantitate, cantitate_trimisa + $1)
+     WHERE id = $2 AND comanda_id IN (SELECT id FROM comenzi WHERE status = 'deschisa')`;
 
 const SQL_ANULEAZA_GOALA = `UPDATE comenzi SET status = 'anulata', inchisa_la = datetime('now', 'localtime')
      WHERE id = $1 AND status = 'deschisa'
@@ -198,11 +199,12 @@ export async function scadeLinie(linie: Pick<LinieComanda, 'id' | 'comanda_id'>)
 
 // Counts as sent exactly the units a kitchen ticket printed, all lines in one step: units added
 // to a line while the ticket printed stay unsent, and a line lowered meanwhile is never marked
-// above its quantity.
-export async function marcheazaTrimise(linii: ArticolTrimis[]): Promise<void> {
+// above its quantity. Only an open order's lines are marked: false when none was, the order
+// closed or cancelled meanwhile (or its lines all taken off).
+export async function marcheazaTrimise(linii: ArticolTrimis[]): Promise<boolean> {
   const db = await deschideBaza();
-  if (linii.length === 0) return;
-  await db.executeImpreuna(linii.map((l) => [SQL_MARCHEAZA, [l.cantitate, l.id]] as const));
+  if (linii.length === 0) return true;
+  return (await db.executeImpreuna(linii.map((l) => [SQL_MARCHEAZA, [l.cantitate, l.id]] as const))).rowsAffected > 0;
 }
 
 // Which close: under the record as read (`inregistrare`), or without one on the lines shown.
@@ -228,18 +230,29 @@ export async function inchideComanda(comandaId: number, modPlata: ModPlata, cond
   return rowsAffected > 0;
 }
 
+// Takes the table only while it has no other open order, and moves only an order still open, in
+// the one statement that writes: a move or an opening by another instance between a read and the
+// write cannot leave two open orders on one table. False, with nothing written, when either fails.
+const SQL_MUTA = `UPDATE comenzi SET masa_id = $1
+     WHERE id = $2 AND status = 'deschisa'
+       AND NOT EXISTS (SELECT 1 FROM comenzi WHERE masa_id = $1 AND status = 'deschisa' AND id != $2)`;
+
 export async function mutaComanda(comandaId: number, masaId: number): Promise<boolean> {
   const db = await deschideBaza();
-  const [alta] = await db.select<{ id: number }>(
-    "SELECT id FROM comenzi WHERE masa_id = $1 AND status = 'deschisa' AND id != $2 LIMIT 1",
-    [masaId, comandaId],
-  );
-  if (alta) return false;
-  await db.execute('UPDATE comenzi SET masa_id = $1 WHERE id = $2', [masaId, comandaId]);
-  return true;
+  return (await db.execute(SQL_MUTA, [masaId, comandaId])).rowsAffected > 0;
 }
 
 export async function anuleazaComandaGoala(comandaId: number): Promise<void> {
   const db = await deschideBaza();
   await db.execute(SQL_ANULEAZA_GOALA, [comandaId]);
+}
+
+// The order as a ticket names it: its status and the table and zone it is on now.
+export async function masaComenzii(comandaId: number): Promise<MasaComenzii | undefined> {
+  const db = await deschideBaza();
+  const [rand] = await db.select<MasaComenzii>(
+    'SELECT c.status, m.nume, m.zona FROM comenzi c JOIN mese m ON m.id = c.masa_id WHERE c.id = $1',
+    [comandaId],
+  );
+  return rand;
 }

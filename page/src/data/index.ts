@@ -16,6 +16,7 @@ export {
   inchideComanda,
   mutaComanda,
   anuleazaComandaGoala,
+  masaComenzii,
   type ConditieInchidere,
   type LinieAratata,
 } from './comenzi';

@@ -59,6 +59,13 @@ export interface StareComanda {
   nume_masa: string;
 }
 
+// The table an order is on now, as its tickets name it.
+export interface MasaComenzii {
+  status: StareComanda['status'];
+  nume: string;
+  zona: string;
+}
+
 // Every row of `setari`, by key; a key without a row is absent.
 export type Setari = Record<string, string>;
 

@@ -8,6 +8,7 @@ import {
   inregistreazaIncasarea,
   liniiComanda,
   marcheazaTrimise,
+  masaComenzii,
   mutaComanda,
   scadeLinie,
   stareComanda,
@@ -304,6 +305,18 @@ describe('marcheazaTrimise', () => {
     expect(await stare(comandaId)).toEqual([[2, 2]]);
   });
 
+  test('only an open order is marked: a closed one answers false and keeps its lines unsent', async () => {
+    const { comandaId, ids } = await comandaCuLinii([2, 0]);
+    await inchideComanda(comandaId, 'numerar');
+    expect(await marcheazaTrimise([{ id: ids[0], cantitate: 2 }])).toBe(false);
+    expect(await stare(comandaId)).toEqual([[2, 0]]);
+    // Open with a charge recorded: its units still go to the kitchen.
+    const inregistrata = await comandaCuLinii([1, 0]);
+    await inregistreazaIncasarea(inregistrata.comandaId, 'card', '7', '/bonuri', await liniiComanda(inregistrata.comandaId));
+    expect(await marcheazaTrimise([{ id: inregistrata.ids[0], cantitate: 1 }])).toBe(true);
+    expect(await stare(inregistrata.comandaId)).toEqual([[1, 1]]);
+  });
+
   test('nothing printed writes nothing', async () => {
     await marcheazaTrimise([]);
     expect(sqlScrise()).toEqual([]);
@@ -440,9 +453,7 @@ describe('mutaComanda', () => {
     const ocupata = await masaNoua();
     const alta = await comandaDeschisa(ocupata);
     const inainte = await comanda(comandaId);
-    t.apeluri.length = 0;
     expect(await mutaComanda(comandaId, ocupata)).toBe(false);
-    expect(sqlScrise()).toEqual([]);
     expect(await comanda(comandaId)).toEqual(inainte);
     expect(await comanda(alta)).toMatchObject({ masa_id: ocupata, status: 'deschisa' });
   });
@@ -460,6 +471,40 @@ describe('mutaComanda', () => {
     expect(mese.find((m) => m.id === veche)).toMatchObject({ comanda_deschisa_id: null, total_deschis_bani: 0 });
     // Its own table is no other order's.
     expect(await mutaComanda(comandaId, libera)).toBe(true);
+  });
+
+  test('a table another instance opened an order on just before the move is refused: one open order on it', async () => {
+    const { comandaId } = await comandaCuLinii([1, 0]);
+    const veche = (await comanda(comandaId)).masa_id;
+    const tinta = await masaNoua();
+    const straina = () => t.gazda.executa('INSERT INTO comenzi (masa_id) VALUES ($1)', [tinta]);
+    expect(await inainteDe('SET masa_id', straina, () => mutaComanda(comandaId, tinta))).toBe(false);
+    expect(await t.gazda.sql("SELECT id FROM comenzi WHERE masa_id = $1 AND status = 'deschisa'", [tinta])).toHaveLength(1);
+    expect(await comanda(comandaId)).toMatchObject({ masa_id: veche });
+  });
+
+  test('an order no longer open is not moved', async () => {
+    const inchisa = (await comandaCuLinii([1, 0])).comandaId;
+    await inchideComanda(inchisa, 'card');
+    const anulata = await comandaDeschisa(await masaNoua());
+    await anuleazaComandaGoala(anulata);
+    const libera = await masaNoua();
+    for (const id of [inchisa, anulata]) {
+      const inainte = await comanda(id);
+      expect(await mutaComanda(id, libera)).toBe(false);
+      expect(await comanda(id)).toEqual(inainte);
+    }
+  });
+});
+
+describe('masaComenzii', () => {
+  test('answers the status and the table and zone the order is on now', async () => {
+    const { comandaId } = await comandaCuLinii([1, 0]);
+    const alta = await masaNoua();
+    await mutaComanda(comandaId, alta);
+    await inchideComanda(comandaId, 'card');
+    expect(await masaComenzii(comandaId)).toEqual({ status: 'inchisa', nume: `T${urmatoareaMasa}`, zona: 'Test' });
+    expect(await masaComenzii(99999)).toBeUndefined();
   });
 });
 

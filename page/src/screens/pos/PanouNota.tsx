@@ -48,6 +48,13 @@ const PLATI: [ModPlata, string][] = [
   ['card', 'Card'],
 ];
 
+// Why a final bill takes no change and closes in one mode only.
+const BON_POATE_TRIMIS = 'Bonul fiscal al comenzii poate fi deja trimis. Încasează ca să o închizi.';
+const DOAR_MODUL: Record<ModPlata, string> = {
+  numerar: 'Doar Numerar: bonul fiscal al comenzii e pe numerar.',
+  card: 'Doar Card: bonul fiscal al comenzii e pe card.',
+};
+
 // The bill panel: the lines, the total, the message line and the order's actions.
 export function PanouNota(p: Props) {
   const areLinii = p.linii.length > 0;
@@ -78,6 +85,7 @@ export function PanouNota(p: Props) {
         <span>Total</span>
         <span>{formatLei(p.total)}</span>
       </div>
+      {p.modFinal !== null && <p class="nota-finala">{BON_POATE_TRIMIS}</p>}
       {p.mesaj !== null && <p class="form-eroare">{p.mesaj}</p>}
       {p.mutareAfisata ? (
         <div class="mutare-panou">
@@ -107,13 +115,20 @@ export function PanouNota(p: Props) {
         {etichetaBucatarie(p.ocupat, p.neTrimise, areLinii)}
       </button>
       {p.plataAfisata ? (
-        <div class="plata-optiuni">
+        // While a charge runs the row says so and takes no tap, "Renunță" included: the charge
+        // stays in view until it ends.
+        <div class="plata-optiuni" aria-busy={p.seIncaseaza}>
+          {p.seIncaseaza ? (
+            <p class="plata-motiv">Se încasează…</p>
+          ) : (
+            p.modFinal !== null && <p class="plata-motiv">{DOAR_MODUL[p.modFinal]}</p>
+          )}
           {PLATI.filter(([mod]) => p.modFinal === null || mod === p.modFinal).map(([mod, eticheta]) => (
             <button key={mod} class="btn-plata" disabled={p.seIncaseaza} onClick={() => p.onIncaseaza(mod)}>
               {eticheta}
             </button>
           ))}
-          <button class="btn-plata-renunta" onClick={p.onAscundePlata}>
+          <button class="btn-plata-renunta" disabled={p.seIncaseaza} onClick={p.onAscundePlata}>
             Renunță
           </button>
         </div>

@@ -8,11 +8,12 @@ import {
   comandaDeschisa,
   liniiComanda,
   marcheazaTrimise,
+  masaComenzii,
   mutaComanda,
   scadeLinie,
   stareComanda,
 } from '../../data';
-import type { Categorie, LinieComanda, Masa, ModPlata, Produs, StareComanda } from '../../data';
+import type { Categorie, LinieComanda, Masa, MasaComenzii, ModPlata, Produs, StareComanda } from '../../data';
 import { bonBucatarie, notaDePlata, trimiteLaImprimanta } from '../../tickets';
 import { BaraInapoi } from '../comune/BaraInapoi';
 import { CoadaLinii, type SchimbareLinie } from './coadaLinii';
@@ -28,7 +29,7 @@ import {
   terminaTiparirea,
   useGarzi,
 } from './garzi';
-import { incaseazaComanda } from './incasare';
+import { incaseazaComanda, type RezultatIncasare } from './incasare';
 import { PanouNota, type LinieAtinsa } from './PanouNota';
 import { PanouProduse } from './PanouProduse';
 import { textEroare } from '../comune/textEroare';
@@ -46,7 +47,6 @@ interface Props {
 }
 
 const FARA_IMPRIMANTA = 'Imprimanta nu e configurată. Mergi la Administrare → Setări.';
-const BON_POATE_TRIMIS = 'Bonul fiscal al comenzii poate fi deja trimis. Încasează ca să o închizi.';
 const NOTA_SCHIMBATA = 'Nota s-a schimbat între timp. Verific-o și încasează din nou.';
 const pretNecitit = (p: Produs) => `Prețul produsului ${p.nume} nu poate fi citit. Corectează-l în Administrare → Produse.`;
 
@@ -56,12 +56,40 @@ function nuMaiEDeschisa(masa: Masa, status: StareComanda['status'] | null, mod: 
   return `Comanda de la ${masa.nume} nu mai e deschisă.`;
 }
 
+// Why a charge left its order open, as the bill panel says it.
+function deCeNeincasata(r: Exclude<RezultatIncasare, { fel: 'inchisa' | 'nedeschisa' }>): string {
+  switch (r.fel) {
+    case 'inregistrata':
+      return `Alt ecran a început încasarea comenzii (${r.mod}).`;
+    case 'schimbata':
+      return NOTA_SCHIMBATA;
+    case 'eroareBaza':
+      return r.text;
+    case 'eroareBon':
+      return 'Bon fiscal: ' + r.text;
+    case 'eroareInchidere':
+      return r.bon
+        ? `Bonul fiscal a fost trimis, dar comanda nu s-a închis: ${r.text}. Încasează din nou doar ca să închizi comanda: bonul nu se mai trimite.`
+        : `Comanda nu s-a închis: ${r.text}. Încearcă din nou.`;
+  }
+}
+
+const neincasata = (masa: Masa, motiv: string) => `Comanda de la ${masa.nume} nu s-a încasat. ${motiv}`;
+
+// What the map is told of a charge that ended after its screen was left: nothing when it closed
+// the order (the map shows the table free), else what became of the order.
+function dupaIncasarePlecata(masa: Masa, r: RezultatIncasare): string | undefined {
+  if (r.fel === 'inchisa') return undefined;
+  if (r.fel === 'nedeschisa') return nuMaiEDeschisa(masa, r.status, r.mod);
+  return neincasata(masa, deCeNeincasata(r));
+}
+
 // A line change the order refused: it is no longer open, or a charge is recorded on it.
 const REFUZATA = new Error('refuzată');
 
 const totalLinii = (linii: readonly LinieComanda[]) => linii.reduce((s, l) => s + l.pret_unitar_bani * l.cantitate, 0);
 
-export function PosEcran({ masa, mese, categorii, produse, onInapoi }: Props) {
+export function PosEcran({ masa, mese, categorii, produse, onInapoi, dupaPlecare }: Props) {
   const [categorieAleasa, setCategorieAleasa] = useState<number | null>(() => categorii[0]?.id ?? null);
   const [comandaId, setComandaId] = useState<number | null>(null);
   // The lines as last read, and the changes tapped since that the read does not show yet:
@@ -84,10 +112,10 @@ export function PosEcran({ masa, mese, categorii, produse, onInapoi }: Props) {
   }
 
   // The charge recorded on the order, found at the opening or by a refused change or charge:
-  // its receipt may have reached the connector, so the bill stays as it is.
+  // its receipt may have reached the connector, so the bill stays as it is (the bill panel says
+  // so for as long as it is final).
   function bonInregistrat(mod: ModPlata) {
     aplica(bonEmis(mod));
-    setMesaj(BON_POATE_TRIMIS);
   }
 
   // A change refused by the order: the screen follows the order as it is stored now.
@@ -163,17 +191,26 @@ export function PosEcran({ masa, mese, categorii, produse, onInapoi }: Props) {
     numarFinit(produs.pret_bani) ? modificaLinii({ fel: 'adauga', produs }) : setMesaj(pretNecitit(produs));
   const scadeDinNota = (linie: LinieComanda) => modificaLinii({ fel: 'scade', linie });
 
-  async function tipareste(lucru: (c: CoadaLinii) => Promise<void>) {
+  async function tipareste(lucru: (c: CoadaLinii, id: number) => Promise<void>) {
     const c = coada.current;
     if (comandaId === null || c === null || !aplica(incepeTiparirea)) return;
     setMesaj(null);
     try {
-      await lucru(c);
+      await lucru(c, comandaId);
     } catch (e) {
       if (!esteRefuz(e)) setMesaj(textEroare(e));
     } finally {
       aplica(terminaTiparirea);
     }
+  }
+
+  // The order as stored now, with the table and zone it is on, for a ticket or a refused move. An
+  // order no longer open stops the action: the screen follows it to the map.
+  async function totDeschisa(id: number): Promise<MasaComenzii> {
+    const stocata = await masaComenzii(id);
+    if (stocata?.status === 'deschisa') return stocata;
+    await urmeazaComanda(id);
+    throw REFUZATA;
   }
 
   // The address under the first of `chei` that holds one; without any, the screen says so.
@@ -188,29 +225,33 @@ export function PosEcran({ masa, mese, categorii, produse, onInapoi }: Props) {
   // tapped before them are stored, and a change that failed is on neither.
   function trimiteLaBucatarie() {
     if (neTrimise === 0) return;
-    void tipareste(async (c) => {
+    void tipareste(async (c, id) => {
       // Only the units printed count as sent: anything added while the ticket prints waits
       // for the next one.
       const deTrimis = (await c.asteaptaTot()).filter((l) => l.cantitate > l.cantitate_trimisa);
       if (deTrimis.length === 0) return;
+      const unde = await totDeschisa(id);
       const adresa = await adresaImprimanta(CHEIE_IMPRIMANTA_BUCATARIE);
       if (!adresa) return;
       const articole = deTrimis.map((l) => ({ id: l.id, nume: l.nume_produs, cantitate: l.cantitate - l.cantitate_trimisa }));
-      await trimiteLaImprimanta(adresa, bonBucatarie(masa.nume, masa.zona, articole));
-      await marcheazaTrimise(articole.map(({ id, cantitate }) => ({ id, cantitate })));
+      await trimiteLaImprimanta(adresa, bonBucatarie(unde.nume, unde.zona, articole));
+      const marcate = await marcheazaTrimise(articole.map(({ id, cantitate }) => ({ id, cantitate })));
+      // Closed or cancelled while the ticket printed: the screen follows the order.
+      if (!marcate) void urmeazaComanda(id);
       await c.asteaptaTot();
     });
   }
 
   function tiparesteNota() {
     if (aratate.length === 0) return;
-    void tipareste(async (c) => {
+    void tipareste(async (c, id) => {
       const deTiparit = await c.asteaptaTot();
       if (deTiparit.length === 0) return;
+      const unde = await totDeschisa(id);
       const articole = deTiparit.map((l) => ({ nume: l.nume_produs, cantitate: l.cantitate, pret_unitar_bani: l.pret_unitar_bani }));
       const adresa = await adresaImprimanta(CHEIE_IMPRIMANTA_NOTE, CHEIE_IMPRIMANTA_BUCATARIE);
       if (!adresa) return;
-      await trimiteLaImprimanta(adresa, notaDePlata(masa.nume, articole, totalLinii(deTiparit)));
+      await trimiteLaImprimanta(adresa, notaDePlata(unde.nume, articole, totalLinii(deTiparit)));
     });
   }
 
@@ -228,12 +269,14 @@ export function PosEcran({ masa, mese, categorii, produse, onInapoi }: Props) {
       try {
         await c.asteaptaTot();
       } catch (e) {
+        if (!acum().deschis) return dupaPlecare(neincasata(masa, esteRefuz(e) ? NOTA_SCHIMBATA : textEroare(e)));
         if (!esteRefuz(e)) setMesaj(textEroare(e));
         setPlataAfisata(false);
         return;
       }
       const final = acum().bonEmis;
       const r = await incaseazaComanda(id, final ?? mod, final !== null ? null : laAtingere);
+      if (!acum().deschis) return dupaPlecare(dupaIncasarePlecata(masa, r));
       switch (r.fel) {
         case 'inchisa':
           inchideEcranul();
@@ -243,31 +286,27 @@ export function PosEcran({ masa, mese, categorii, produse, onInapoi }: Props) {
           return;
         case 'inregistrata':
           bonInregistrat(r.mod);
-          setMesaj(`Alt ecran a început încasarea comenzii (${r.mod}); bonul fiscal poate fi deja trimis. Încasează ca să o închizi.`);
+          setMesaj(deCeNeincasata(r));
           void c.asteaptaTot().catch(() => {});
           return;
         case 'schimbata':
-          setMesaj(NOTA_SCHIMBATA);
+          setMesaj(deCeNeincasata(r));
           setPlataAfisata(false);
           void c.asteaptaTot().catch(() => {});
           return;
         case 'eroareBaza':
           if (r.mod !== null) aplica(bonEmis(r.mod));
-          setMesaj(r.text);
+          setMesaj(deCeNeincasata(r));
           setPlataAfisata(false);
           return;
         case 'eroareBon':
           if (r.mod !== null) aplica(bonEmis(r.mod));
-          setMesaj('Bon fiscal: ' + r.text);
+          setMesaj(deCeNeincasata(r));
           setPlataAfisata(false);
           return;
         case 'eroareInchidere':
           if (r.mod !== null) aplica(bonEmis(r.mod));
-          setMesaj(
-            r.bon
-              ? `Bonul fiscal a fost trimis, dar comanda nu s-a închis: ${r.text}. Încasează din nou doar ca să închizi comanda: bonul nu se mai trimite.`
-              : `Comanda nu s-a închis: ${r.text}. Încearcă din nou.`,
-          );
+          setMesaj(deCeNeincasata(r));
           return;
       }
     } finally {
@@ -276,13 +315,15 @@ export function PosEcran({ masa, mese, categorii, produse, onInapoi }: Props) {
     }
   }
 
-  // The lines go with the order: the changes on their way are stored first.
+  // The lines go with the order: the changes on their way are stored first. A move refused says
+  // why: the order is no longer open (the screen follows it to the map), or the table was taken.
   async function mutaMasa(tinta: Masa) {
     const c = coada.current;
     if (comandaId === null || c === null) return;
     try {
       if ((await c.asteaptaTot()).length === 0) return;
       if (!(await mutaComanda(comandaId, tinta.id))) {
+        await totDeschisa(comandaId);
         setMesaj(tinta.nume + ' e ocupată.');
         setMutareAfisata(false);
         return;

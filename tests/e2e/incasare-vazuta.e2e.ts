@@ -1,0 +1,93 @@
+// A charge that shows it runs, and whose end is shown on the map once its screen was left; a
+// final bill that keeps saying why it is final.
+import type { Page } from '@playwright/test';
+import { expect, deschidePagina } from './fixtures';
+import { adauga, deschideMasa, linie, produs, seteaza, testCuFolder as test, tineComanda } from './pos';
+import { blocheazaScrierea } from './gazda';
+
+const masa3 = (page: Page) => page.locator('.masa', { hasText: /^Masa 3/ });
+
+async function papanasiLaPlata(page: Page) {
+  await deschideMasa(page, 'Masa 3');
+  await adauga(page, 'Deserturi', 'Papanasi', 2);
+  await page.getByRole('button', { name: 'Încasează' }).click();
+}
+
+test.describe('a charge left running', () => {
+  test('on a write-locked database: the payment row shows it runs; the map tells its failure', async ({ page, gazda, folder }) => {
+    await seteaza(gazda, 'folder_bon_fiscal', folder);
+    await deschidePagina(page, gazda);
+    await papanasiLaPlata(page);
+
+    const elibereaza = await blocheazaScrierea(gazda);
+    try {
+      await page.getByRole('button', { name: 'Numerar' }).click();
+      const plata = page.locator('.plata-optiuni');
+      await expect(plata).toHaveAttribute('aria-busy', 'true');
+      await expect(plata.locator('.plata-motiv')).toHaveText('Se încasează…');
+      for (const buton of await plata.locator('button').all()) await expect(buton).toBeDisabled();
+      await expect(page.locator('button.produs').first()).toBeDisabled();
+
+      await page.getByRole('button', { name: '← Mese' }).click();
+      await expect(masa3(page).locator('.masa-detaliu')).toHaveText('48,00 lei');
+      await expect(page.locator('.mese-ecran .form-eroare')).toHaveText(/^Comanda de la Masa 3 nu s-a încasat\. .*database is locked/);
+    } finally {
+      await elibereaza();
+    }
+    await expect(masa3(page)).toHaveClass('masa masa-ocupata');
+  });
+
+  test('that closes the order: the map shows the table free once it ends', async ({ page, gazda }) => {
+    await deschidePagina(page, gazda);
+    await papanasiLaPlata(page);
+    const inchidere = await tineComanda(page, 'plugin:sql|execute', "SET status = 'inchisa'");
+    await page.getByRole('button', { name: 'Numerar' }).click();
+    await inchidere.sosit;
+    await page.getByRole('button', { name: '← Mese' }).click();
+    await expect(masa3(page).locator('.masa-detaliu')).toHaveText('48,00 lei');
+
+    inchidere.elibereaza();
+    await expect(masa3(page)).toHaveClass('masa masa-libera');
+    await expect(page.locator('.form-eroare')).toHaveCount(0);
+  });
+});
+
+test('a final bill keeps its explanation after a bill and a kitchen ticket print; it looks final', async ({
+  page,
+  gazda,
+  folder,
+  imprimanta,
+}) => {
+  await seteaza(gazda, 'folder_bon_fiscal', folder);
+  await seteaza(gazda, 'imprimanta_bucatarie_adresa', imprimanta.adresa);
+  await deschidePagina(page, gazda);
+  await deschideMasa(page, 'Masa 3');
+  await adauga(page, 'Deserturi', 'Papanasi', 2);
+  await page.getByRole('button', { name: '← Mese' }).click();
+  // A charge by card recorded on the order, as one whose receipt went out and whose close did not.
+  await gazda.executa("UPDATE comenzi SET mod_plata = 'card', inchisa_la = '1716462300000' WHERE status = 'deschisa'");
+  await deschideMasa(page, 'Masa 3');
+
+  const explicatie = page
+    .locator('.panou-nota')
+    .getByText('Bonul fiscal al comenzii poate fi deja trimis. Încasează ca să o închizi.', { exact: true });
+  await expect(explicatie).toBeVisible();
+  await page.getByRole('button', { name: 'Tipărește nota' }).click();
+  await imprimanta.urmatorulBon();
+  await expect(page.getByRole('button', { name: 'Tipărește nota' })).toBeEnabled();
+  await page.locator('.btn-bucatarie').click();
+  await imprimanta.urmatorulBon();
+  await expect(page.locator('.btn-bucatarie')).toHaveText('Trimis la bucătărie ✓');
+  await expect(explicatie).toBeVisible();
+
+  // Products and "−" take no tap and look it; the payment choice says why it offers one mode.
+  await page.locator('.categorie', { hasText: /^Deserturi$/ }).click();
+  for (const buton of [produs(page, 'Papanasi'), linie(page, 'Papanasi').locator('.btn-minus')]) {
+    await expect(buton).toBeDisabled();
+    await expect(buton).toHaveCSS('opacity', '0.45');
+  }
+  await page.getByRole('button', { name: 'Încasează' }).click();
+  await expect(page.locator('.plata-optiuni button')).toHaveText(['Card', 'Renunță']);
+  await expect(page.locator('.plata-optiuni .plata-motiv')).toHaveText('Doar Card: bonul fiscal al comenzii e pe card.');
+  await expect(explicatie).toBeVisible();
+});
