@@ -6,7 +6,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import type { Page } from '@playwright/test';
 import { expect, deschidePagina, opresteGazda, pornesteGazda } from './fixtures';
-import { adauga, comenzi, deschideMasa, linie, seteaza, stocata, testCuFolder as test, tineComanda } from './pos';
+import { adauga, comenzi, deschideMasa, linie, seteaza, stocata, testCuFolder as test, tineComanda, douaPaginiCuEspresso } from './pos';
 import type { GazdaTest } from './gazda';
 import { bonuriEgaleCuComenzile, conectorBonuri } from './bonuri';
 
@@ -145,12 +145,7 @@ test('without a folder, a unit added on another screen during a charge: no charg
   context,
   gazda,
 }) => {
-  await deschidePagina(a, gazda);
-  await deschideMasa(a, 'Masa 5');
-  await adauga(a, 'Cafea', 'Espresso');
-  const b = await context.newPage();
-  await deschidePagina(b, gazda);
-  await deschideMasa(b, 'Masa 5');
+  const b = await douaPaginiCuEspresso(a, context, gazda, 'Masa 5');
   const inchidere = await tineComanda(a, 'plugin:sql|execute', "SET status = 'inchisa'");
   await plateste(a, 'Numerar');
   await inchidere.sosit;
@@ -192,12 +187,7 @@ test('the folder changed between a failed close and the retry: the receipt is no
 test('two screens charging at once in two modes: the one that lost is told which mode won', async ({ page: a, context, gazda, folder }) => {
   const conector = conectorBonuri(folder);
   await seteaza(gazda, 'folder_bon_fiscal', folder);
-  await deschidePagina(a, gazda);
-  await deschideMasa(a, 'Masa 1');
-  await adauga(a, 'Cafea', 'Espresso');
-  const b = await context.newPage();
-  await deschidePagina(b, gazda);
-  await deschideMasa(b, 'Masa 1');
+  const b = await douaPaginiCuEspresso(a, context, gazda, 'Masa 1');
   // B's charge is recorded and its close waits while A taps Numerar.
   const inchidereB = await tineComanda(b, 'plugin:sql|execute', "SET status = 'inchisa'");
   await plateste(b, 'Card');

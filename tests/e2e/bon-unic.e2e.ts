@@ -6,7 +6,7 @@ import { join } from 'node:path';
 import type { Page } from '@playwright/test';
 import { formatLei } from '../../page/src/format';
 import { expect, deschidePagina } from './fixtures';
-import { adauga, comenzi, deschideMasa, linie, produs, seteaza, stocata, testCuFolder as test, tineComanda } from './pos';
+import { adauga, comenzi, deschideMasa, linie, produs, seteaza, stocata, testCuFolder as test, tineComanda, douaPaginiCuEspresso } from './pos';
 import { blocheazaScrierea } from './gazda';
 import { bonuri, bonuriEgaleCuComenzile } from './bonuri';
 
@@ -145,12 +145,7 @@ test('a line write that fails in a burst stops "Numerar" with its error; the cha
 
 test('an order moved from another page is charged with the table it is on', async ({ page: a, context, gazda, folder }) => {
   await seteaza(gazda, 'folder_bon_fiscal', folder);
-  await deschidePagina(a, gazda);
-  await deschideMasa(a, 'Masa 1');
-  await adauga(a, 'Cafea', 'Espresso');
-  const b = await context.newPage();
-  await deschidePagina(b, gazda);
-  await deschideMasa(b, 'Masa 1');
+  const b = await douaPaginiCuEspresso(a, context, gazda, 'Masa 1');
   await b.getByRole('button', { name: 'Mută masa' }).click();
   await b.locator('.mutare-lista button', { hasText: /^Bar 2$/ }).click();
   await expect(b.locator('.mese-ecran')).toBeVisible();

@@ -4,8 +4,8 @@
 import { mkdtempSync, readdirSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { expect, type Page, type Request } from '@playwright/test';
-import { test } from './fixtures';
+import { expect, type BrowserContext, type Page, type Request } from '@playwright/test';
+import { deschidePagina, test } from './fixtures';
 import type { GazdaTest } from './gazda';
 
 // The fixtures, with a real, empty receipt folder for a test that asks for one.
@@ -66,6 +66,17 @@ export async function adauga(page: Page, categorie: string, numeProdus: string, 
     await expect(linie(page, numeProdus).locator('.linie-cant')).toHaveText(`${inainte + 1}×`);
   }
   await stocata(page);
+}
+
+// Page A with one Espresso on `masa`, and a second page B of the same browser on that table.
+export async function douaPaginiCuEspresso(a: Page, context: BrowserContext, gazda: GazdaTest, masa: string): Promise<Page> {
+  await deschidePagina(a, gazda);
+  await deschideMasa(a, masa);
+  await adauga(a, 'Cafea', 'Espresso');
+  const b = await context.newPage();
+  await deschidePagina(b, gazda);
+  await deschideMasa(b, masa);
+  return b;
 }
 
 export async function seteaza(gazda: GazdaTest, cheie: string, valoare: string): Promise<void> {
