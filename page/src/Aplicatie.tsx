@@ -27,7 +27,9 @@ export function Aplicatie() {
   const peHarta = useRef(true);
 
   // Loads never wait for one another: whichever answers last decides what is shown.
-  async function incarcaDate() {
+  // A failure shows the error screen only when `cuEroare`: a read started for another screen
+  // leaves it be, and the next return to the map reads again.
+  async function incarcaDate(cuEroare = true) {
     try {
       const [m, c, p] = await Promise.all([listaMeseActive(), listaCategoriiActive(), listaProduseActive()]);
       setMese(m);
@@ -35,7 +37,7 @@ export function Aplicatie() {
       setProduse(p);
       setEroare(null);
     } catch (e) {
-      setEroare(textEroare(e));
+      if (cuEroare) setEroare(textEroare(e));
     }
   }
 
@@ -55,14 +57,15 @@ export function Aplicatie() {
     void incarcaDate();
   }
 
-  // The end of work a screen left running (a charge, a save): the map reads the stored state
-  // again, and a failure is told where the staff look, now or when the map is shown next.
+  // The end of work a screen left running (a charge, a save): the lists are read again, for the
+  // map or for an order screen opened meanwhile, which takes its products from them; a failure is
+  // told where the staff look, now or when the map is shown next.
   function dupaPlecare(mesaj?: string) {
     if (mesaj !== undefined) {
       if (peHarta.current) setMesajMese(mesaj);
       else deSpus.current = mesaj;
     }
-    if (peHarta.current) void incarcaDate();
+    void incarcaDate(peHarta.current);
   }
 
   function deschide(fa: () => void) {
