@@ -1,10 +1,10 @@
 // Receipts as the register's connector sees them: read from the folder, or taken from it the
 // moment they appear, and checked against the orders they were written for.
-import { readdirSync, readFileSync } from 'node:fs';
+import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { expect } from '@playwright/test';
 import type { GazdaTest } from './gazda';
-import { pornesteConector } from './conector';
+import { fisiereBon, pornesteConector } from './conector';
 import { comenzi } from './pos';
 
 export interface Bon {
@@ -33,9 +33,7 @@ export function citesteBon(fisier: string, text: string): Bon {
 
 // Every file of the folder, read as a receipt and left there.
 export function bonuri(folder: string): Bon[] {
-  return readdirSync(folder, { withFileTypes: true })
-    .filter((f) => f.isFile())
-    .map((f) => citesteBon(f.name, readFileSync(join(folder, f.name), 'utf8')));
+  return fisiereBon(folder).map((f) => citesteBon(f, readFileSync(join(folder, f), 'utf8')));
 }
 
 export interface Conector {

@@ -3,12 +3,19 @@
 import { readdirSync, readFileSync, unlinkSync, watch } from 'node:fs';
 import { join } from 'node:path';
 
+// The receipts in a folder, by name: its files, not the writer's hidden subfolder.
+export function fisiereBon(folder: string): string[] {
+  return readdirSync(folder, { withFileTypes: true })
+    .filter((f) => f.isFile())
+    .map((f) => f.name)
+    .sort();
+}
+
 // Hands every file taken to `laBon`, in the order taken; the answer takes what is left and stops.
 export function pornesteConector(folder: string, laBon: (fisier: string, text: string) => void): () => void {
   const ia = () => {
-    for (const f of readdirSync(folder, { withFileTypes: true })) {
-      if (!f.isFile()) continue;
-      const cale = join(folder, f.name);
+    for (const nume of fisiereBon(folder)) {
+      const cale = join(folder, nume);
       let text: string;
       try {
         text = readFileSync(cale, 'utf8');
@@ -16,7 +23,7 @@ export function pornesteConector(folder: string, laBon: (fisier: string, text: s
       } catch {
         continue;
       }
-      laBon(f.name, text);
+      laBon(nume, text);
     }
   };
   const urmarire = watch(folder, ia);

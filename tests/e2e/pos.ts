@@ -1,7 +1,7 @@
 // Steps the order-screen tests share: opening a table once its order is known, adding units,
 // reading the orders back, holding one host command until the test lets it go, and holding the
 // database's write lock.
-import { mkdtempSync, readdirSync, rmSync } from 'node:fs';
+import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { expect, type BrowserContext, type Page, type Request } from '@playwright/test';
@@ -17,13 +17,7 @@ export const testCuFolder = test.extend<{ folder: string }>({
   },
 });
 
-// The receipts in a folder, by name: its files, not the writer's hidden subfolder.
-export function fisiereBon(folder: string): string[] {
-  return readdirSync(folder, { withFileTypes: true })
-    .filter((f) => f.isFile())
-    .map((f) => f.name)
-    .sort();
-}
+export { fisiereBon } from './conector';
 
 export function comanda(request: Request): { cmd: string; args: Record<string, unknown> } {
   return JSON.parse(request.postData() ?? '{}');

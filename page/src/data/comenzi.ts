@@ -122,9 +122,11 @@ export async function retrageIncasarea(comandaId: number, inregistrare: string):
   return (await db.execute(SQL_RETRAGE, [comandaId, inregistrare])).rowsAffected > 0;
 }
 
-const DIN_INREGISTRARE = (camp: string) =>
+// A field of the record while the order is open and recorded; a record of an older version is
+// the bare moment, which `vechi` reads.
+const dinInregistrare = (camp: string, vechi = 'NULL') =>
   `CASE WHEN c.status = 'deschisa' AND c.mod_plata IS NOT NULL THEN
-     CASE WHEN c.inchisa_la LIKE '{%' THEN c.inchisa_la ->> '$.${camp}' ${camp === 'moment' ? 'ELSE c.inchisa_la ' : ''}END END`;
+     CASE WHEN c.inchisa_la LIKE '{%' THEN c.inchisa_la ->> '$.${camp}' ELSE ${vechi} END END`;
 
 // The order as stored now, with its table's name; undefined for an id no order has.
 export async function stareComanda(comandaId: number): Promise<StareComanda | undefined> {
@@ -133,9 +135,9 @@ export async function stareComanda(comandaId: number): Promise<StareComanda | un
     `SELECT c.status, CASE WHEN c.status = 'deschisa' THEN c.mod_plata END AS mod_plata,
             CASE WHEN c.status = 'inchisa' THEN c.mod_plata END AS mod_incasat,
             CASE WHEN c.status = 'deschisa' AND c.mod_plata IS NOT NULL THEN c.inchisa_la END AS inregistrare,
-            ${DIN_INREGISTRARE('moment')} AS moment_bon,
-            ${DIN_INREGISTRARE('folder')} AS folder_bon,
-            ${DIN_INREGISTRARE('masa')} AS masa_bon,
+            ${dinInregistrare('moment', 'c.inchisa_la')} AS moment_bon,
+            ${dinInregistrare('folder')} AS folder_bon,
+            ${dinInregistrare('masa')} AS masa_bon,
             m.nume AS nume_masa
        FROM comenzi c JOIN mese m ON m.id = c.masa_id WHERE c.id = $1`,
     [comandaId],

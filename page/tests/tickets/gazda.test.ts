@@ -1,10 +1,11 @@
 // Tickets and receipt files through the real host: the bytes a loopback printer receives and
 // the file the receipt folder gets, and the host's texts passed on unchanged.
-import { mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { afterAll, beforeAll, expect, test } from 'vitest';
 import { gazdaNoua, instaleazaBridge, pornesteImprimanta, portInchis } from '../../../tests/e2e/gazda';
+import { fisiereBon } from '../../../tests/e2e/conector';
 import type { LinieComanda } from '../../src/data/tipuri';
 import { textBonFiscal, scrieBonFiscal } from '../../src/tickets/bonFiscal';
 import { bonBucatarie, bonTest } from '../../src/tickets/bonuri';
@@ -54,7 +55,7 @@ const linii = [
 test('the receipt file lands in the folder, named by the time and the order; a retry places nothing more', async () => {
   await scrieBonFiscal(folder, 57, 'Masa 3', linii, 'card', '1716466500123');
   await scrieBonFiscal(folder, 57, 'Masa 3', linii.slice(0, 1), 'card', '1716466500123');
-  expect(readdirSync(folder, { withFileTypes: true }).filter((f) => f.isFile()).map((f) => f.name)).toEqual(['bon_1716466500123_57.txt']);
+  expect(fisiereBon(folder)).toEqual(['bon_1716466500123_57.txt']);
   expect(readFileSync(join(folder, 'bon_1716466500123_57.txt'))).toEqual(
     Buffer.from(textBonFiscal(57, 'Masa 3', linii, 'card'), 'utf8'),
   );

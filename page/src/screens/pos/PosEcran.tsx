@@ -277,38 +277,14 @@ export function PosEcran({ masa, mese, categorii, produse, onInapoi, dupaPlecare
       const final = acum().bonEmis;
       const r = await incaseazaComanda(id, final ?? mod, final !== null ? null : laAtingere);
       if (!acum().deschis) return dupaPlecare(dupaIncasarePlecata(masa, r));
-      switch (r.fel) {
-        case 'inchisa':
-          inchideEcranul();
-          return;
-        case 'nedeschisa':
-          inchideEcranul(nuMaiEDeschisa(masa, r.status, r.mod));
-          return;
-        case 'inregistrata':
-          bonInregistrat(r.mod);
-          setMesaj(deCeNeincasata(r));
-          void c.asteaptaTot().catch(() => {});
-          return;
-        case 'schimbata':
-          setMesaj(deCeNeincasata(r));
-          setPlataAfisata(false);
-          void c.asteaptaTot().catch(() => {});
-          return;
-        case 'eroareBaza':
-          if (r.mod !== null) aplica(bonEmis(r.mod));
-          setMesaj(deCeNeincasata(r));
-          setPlataAfisata(false);
-          return;
-        case 'eroareBon':
-          if (r.mod !== null) aplica(bonEmis(r.mod));
-          setMesaj(deCeNeincasata(r));
-          setPlataAfisata(false);
-          return;
-        case 'eroareInchidere':
-          if (r.mod !== null) aplica(bonEmis(r.mod));
-          setMesaj(deCeNeincasata(r));
-          return;
-      }
+      if (r.fel === 'inchisa') return inchideEcranul();
+      if (r.fel === 'nedeschisa') return inchideEcranul(nuMaiEDeschisa(masa, r.status, r.mod));
+      // Still open: a charge recorded on it makes the bill final, and the screen says why.
+      if (r.fel !== 'schimbata' && r.mod !== null) aplica(bonEmis(r.mod));
+      setMesaj(deCeNeincasata(r));
+      if (r.fel === 'schimbata' || r.fel === 'eroareBaza' || r.fel === 'eroareBon') setPlataAfisata(false);
+      // The bill is drawn again from the lines as stored.
+      if (r.fel === 'inregistrata' || r.fel === 'schimbata') void c.asteaptaTot().catch(() => {});
     } finally {
       // Refused once the screen is gone: a completed charge keeps its guard.
       aplica(opresteIncasarea);

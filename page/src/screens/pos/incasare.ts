@@ -84,11 +84,12 @@ export async function incaseazaComanda(
   } catch (e) {
     return eroareBaza('Nu pot citi comanda', e, facuta ? mod : null);
   }
-  if (stare?.status !== 'deschisa' || (stare.mod_plata === null && folder !== undefined)) {
+  // Refused: no longer open, not recorded though a folder is set, or recorded by another screen
+  // while this one showed a bill that was not final.
+  if (stare?.status !== 'deschisa' || (stare.mod_plata === null ? folder !== undefined : !facuta && aratate !== null)) {
     return dupaRefuz(stare, facuta, aratate);
   }
   const inregistrata = stare.mod_plata;
-  if (inregistrata !== null && !facuta && aratate !== null) return { fel: 'inregistrata', mod: inregistrata };
 
   // Recorded: the receipt goes where it began, as it began; a record of an older version takes
   // the folder set now. Its lines are the ones the close will total: they take no change.

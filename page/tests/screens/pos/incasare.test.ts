@@ -5,6 +5,7 @@ import { afterAll, beforeEach, describe, expect, test } from 'vitest';
 import { comandaDeschisa, liniiComanda, salveazaSetare } from '../../../src/data';
 import { ESEC_DE_PROBA, folosesteGazda } from '../../testeGazda';
 import { incaseazaComanda } from '../../../src/screens/pos/incasare';
+import { fisiereBon } from '../../../../tests/e2e/conector';
 
 const t = folosesteGazda();
 const folder = mkdtempSync(join(tmpdir(), 'meruva-incasare-'));
@@ -19,11 +20,7 @@ const comanda = (id: number) =>
     'SELECT status, mod_plata, inchisa_la, total_bani FROM comenzi WHERE id = $1',
     [id],
   );
-const bonuri = () =>
-  readdirSync(folder, { withFileTypes: true })
-    .filter((f) => f.isFile())
-    .map((f) => f.name)
-    .sort();
+const bonuri = () => fisiereBon(folder);
 
 // An open order on a table of its own, with one line of 2 Espresso.
 let mese = 0;
