@@ -11,6 +11,16 @@ import { textEroare } from './screens/comune/textEroare';
 
 type CheieEcran = 'mese' | 'admin' | 'gestiune' | 'rapoarte';
 
+// A message for the map; `comandaId` when it says that order stayed open: it goes once the map's
+// lists no longer show that order open (charged since, here or in another window).
+interface MesajHarta {
+  text: string;
+  comandaId?: number;
+}
+
+const incaValabil = (mesaj: MesajHarta | null, mese: readonly Masa[]): MesajHarta | null =>
+  mesaj === null || mesaj.comandaId === undefined || mese.some((m) => m.comanda_deschisa_id === mesaj.comandaId) ? mesaj : null;
+
 // The root: holds the three lists of the map and the order screen, and shows one screen.
 export function Aplicatie() {
   const [mese, setMese] = useState<Masa[]>([]);
@@ -20,19 +30,21 @@ export function Aplicatie() {
   const [ecran, setEcran] = useState<CheieEcran>('mese');
   const [eroare, setEroare] = useState<string | null>(null);
   // What the order screen had to say as it closed; shown on the map until another screen opens.
-  const [mesajMese, setMesajMese] = useState<string | null>(null);
+  const [mesajMese, setMesajMese] = useState<MesajHarta | null>(null);
   // What work that outlived its screen had to say while another screen was shown: the map shows
   // it when it is shown next.
-  const deSpus = useRef<string | null>(null);
+  const deSpus = useRef<MesajHarta | null>(null);
   const peHarta = useRef(true);
 
   // Loads never wait for one another: whichever answers last decides what is shown.
   // A failure shows the error screen only when `cuEroare`: a read started for another screen
-  // leaves it be, and the next return to the map reads again.
-  async function incarcaDate(cuEroare = true) {
+  // leaves it be, and the next return to the map reads again. `deAratat`: a message about an
+  // order, shown only once the lists show that order still open.
+  async function incarcaDate(cuEroare = true, deAratat: MesajHarta | null = null) {
     try {
       const [m, c, p] = await Promise.all([listaMeseActive(), listaCategoriiActive(), listaProduseActive()]);
       setMese(m);
+      setMesajMese((mesaj) => incaValabil(deAratat ?? mesaj, m));
       setCategorii(c);
       setProduse(p);
       setEroare(null);
@@ -51,21 +63,26 @@ export function Aplicatie() {
   function revinoLaMese(mesaj?: string) {
     setEcran('mese');
     setMasaAleasa(null);
-    setMesajMese(mesaj ?? deSpus.current);
+    const deSpusAcum = mesaj !== undefined ? { text: mesaj } : deSpus.current;
     deSpus.current = null;
     peHarta.current = true;
-    void incarcaDate();
+    // The lists it has may be older than the message: one about an order waits for the reload.
+    const despreComanda = deSpusAcum?.comandaId !== undefined;
+    setMesajMese(despreComanda ? null : deSpusAcum);
+    void incarcaDate(true, despreComanda ? deSpusAcum : null);
   }
 
   // The end of work a screen left running (a charge, a save): the lists are read again, for the
   // map or for an order screen opened meanwhile, which takes its products from them; a failure is
   // told where the staff look, now or when the map is shown next.
-  function dupaPlecare(mesaj?: string) {
-    if (mesaj !== undefined) {
-      if (peHarta.current) setMesajMese(mesaj);
-      else deSpus.current = mesaj;
+  function dupaPlecare(mesaj?: string, comandaId?: number) {
+    const deSpusAcum = mesaj === undefined ? null : { text: mesaj, comandaId };
+    if (!peHarta.current) {
+      if (deSpusAcum !== null) deSpus.current = deSpusAcum;
+      return void incarcaDate(false);
     }
-    void incarcaDate(peHarta.current);
+    if (comandaId === undefined && deSpusAcum !== null) setMesajMese(deSpusAcum);
+    void incarcaDate(true, comandaId === undefined ? null : deSpusAcum);
   }
 
   function deschide(fa: () => void) {
@@ -94,7 +111,7 @@ export function Aplicatie() {
   return (
     <MeseEcran
       mese={mese}
-      mesaj={mesajMese}
+      mesaj={mesajMese?.text ?? null}
       onSelect={(m) => deschide(() => setMasaAleasa(m))}
       onAdmin={() => deschide(() => setEcran('admin'))}
       onGestiune={() => deschide(() => setEcran('gestiune'))}

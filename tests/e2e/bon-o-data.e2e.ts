@@ -1,7 +1,8 @@
 // A fiscal receipt is printed once per sale, with a connector that takes every receipt file the
 // moment it appears: a retry after a failed close or a kill, two or three screens on one order,
-// a charge without a folder while another screen adds, and the folder changed meanwhile.
-import { mkdtempSync, rmSync } from 'node:fs';
+// a charge without a folder while another screen adds, the folder changed, removed, emptied or
+// gone meanwhile; and no sale stuck on a folder its receipt can never reach.
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import type { Page } from '@playwright/test';
@@ -69,6 +70,140 @@ test('a close that fails after the receipt was taken, the host killed and starte
   } finally {
     await opresteGazda(proces);
   }
+});
+
+test.describe('a close that fails after the receipt was taken, then the folder changes under it', () => {
+  for (const [caz, schimba] of [
+    ['the folder removed and made again', (folder: string) => (rmSync(folder, { recursive: true }), mkdirSync(folder))],
+    ['its hidden subfolder removed', (folder: string) => rmSync(join(folder, '.meruva-tmp'), { recursive: true, force: true })],
+  ] as const) {
+    test(`${caz}: the retry only closes, one receipt`, async ({ page, gazda, folder }) => {
+      const conector = conectorBonuri(folder);
+      await bonTrimisInchidereRefuzata(page, gazda, folder);
+      await expect.poll(() => conector.luate.length).toBe(1);
+      conector.opreste();
+      schimba(folder);
+      const dupa = conectorBonuri(folder);
+      await permiteInchiderea(gazda);
+      await page.locator('.plata-optiuni button', { hasText: 'Card' }).click();
+      await expect(page.locator('.mese-ecran')).toBeVisible();
+      dupa.opreste();
+      expect(dupa.luate).toEqual([]);
+      await bonuriEgaleCuComenzile(gazda, conector.luate);
+    });
+  }
+});
+
+test.describe('a record whose folder its receipt can never reach', () => {
+  for (const [caz, folderRau, eroare] of [
+    ['the folder gone', (folder: string) => join(folder, 'disparut'), (f: string): string | RegExp => `Bon fiscal: Folderul nu există: ${f}`],
+    [
+      'a folder that cannot take the file',
+      (folder: string) => {
+        const f = join(folder, 'plin');
+        mkdirSync(f);
+        // Where the host prepares a receipt beside the others, a file stands instead.
+        writeFileSync(join(f, '.meruva-tmp'), '');
+        return f;
+      },
+      () => /^Bon fiscal: Nu pot scrie fișierul: /,
+    ],
+  ] as const) {
+    test(`${caz}: the record goes; the setting corrected, one receipt there and the order closed`, async ({ page, gazda, folder }) => {
+      const rau = folderRau(folder);
+      await seteaza(gazda, 'folder_bon_fiscal', rau);
+      await deschidePagina(page, gazda);
+      await deschideMasa(page, 'Masa 3');
+      await adauga(page, 'Deserturi', 'Papanasi', 2);
+      await page.getByRole('button', { name: '← Mese' }).click();
+      // Recorded by a screen that stopped right after, into that folder.
+      await gazda.executa(
+        "UPDATE comenzi SET mod_plata = 'card', inchisa_la = json_object('moment', '1716466500123', 'folder', $1, 'masa', 'Masa 3') WHERE status = 'deschisa'",
+        [rau],
+      );
+      await deschideMasa(page, 'Masa 3');
+      await expect(page.locator('.nota-finala')).toBeVisible();
+      await plateste(page, 'Card');
+      await expect(page.locator('.form-eroare')).toHaveText(eroare(rau));
+      // An ordinary open order again: its bill takes changes and either mode.
+      await expect(page.locator('.nota-finala')).toHaveCount(0);
+      expect(await comenzi(gazda)).toMatchObject([{ status: 'deschisa', mod_plata: null, inchisa_la: null }]);
+
+      const conector = conectorBonuri(folder);
+      await seteaza(gazda, 'folder_bon_fiscal', folder);
+      await plateste(page, 'Numerar');
+      await expect(page.locator('.mese-ecran')).toBeVisible();
+      conector.opreste();
+      expect(conector.luate).toMatchObject([{ mod_plata: 'numerar', total: 4800 }]);
+      await bonuriEgaleCuComenzile(gazda, conector.luate);
+    });
+  }
+});
+
+test('a receipt placed by one screen is never taken back by another whose write then fails: one receipt', async ({
+  page: a,
+  context,
+  gazda,
+  folder,
+}) => {
+  const conector = conectorBonuri(folder);
+  await seteaza(gazda, 'folder_bon_fiscal', folder);
+  const b = await douaPaginiCuEspresso(a, context, gazda, 'Masa 1');
+  // A records; its receipt write waits.
+  const scriereA = await tineComanda(a, 'scrie_fisier');
+  await plateste(a, 'Numerar');
+  await scriereA.sosit;
+  // B learns of the record and finishes it: its receipt is placed and taken, its close waits.
+  await plateste(b, 'Card');
+  await expect(b.locator('.form-eroare')).toHaveText('Alt ecran a început încasarea comenzii (numerar).');
+  const inchidereB = await tineComanda(b, 'plugin:sql|execute', "SET status = 'inchisa'");
+  await b.locator('.plata-optiuni button', { hasText: 'Numerar' }).click();
+  await inchidereB.sosit;
+  await expect.poll(() => conector.luate.length).toBe(1);
+  // The folder drops out as A's write goes on: the name was placed, so A only closes.
+  conector.opreste();
+  rmSync(folder, { recursive: true });
+  scriereA.elibereaza();
+  await expect(a.locator('.mese-ecran')).toBeVisible();
+  mkdirSync(folder);
+  const dupa = conectorBonuri(folder);
+  inchidereB.elibereaza();
+  await expect(b.locator('.mese-ecran .form-eroare')).toHaveText('Comanda de la Masa 1 a fost deja încasată (numerar).');
+  dupa.opreste();
+  expect(dupa.luate).toEqual([]);
+  await bonuriEgaleCuComenzile(gazda, conector.luate);
+});
+
+test('a final bill whose record was taken back charges nothing on lines it never showed', async ({ page: a, context, gazda, folder }) => {
+  const lipsa = join(folder, 'lipsa');
+  await seteaza(gazda, 'folder_bon_fiscal', lipsa);
+  const b = await douaPaginiCuEspresso(a, context, gazda, 'Masa 1');
+  // A's charge into a folder that does not exist waits at its receipt, while B learns of its record.
+  const scriereA = await tineComanda(a, 'scrie_fisier');
+  await plateste(a, 'Numerar');
+  await scriereA.sosit;
+  await plateste(b, 'Card');
+  await expect(b.locator('.form-eroare')).toHaveText('Alt ecran a început încasarea comenzii (numerar).');
+  await expect(b.locator('.plata-motiv')).toHaveText('Doar Numerar: bonul fiscal al comenzii e pe numerar.');
+  scriereA.elibereaza();
+  await expect(a.locator('.form-eroare')).toHaveText(`Bon fiscal: Folderul nu există: ${lipsa}`);
+
+  // The folder corrected, A adds a Latte; B still shows one Espresso, as final.
+  const conector = conectorBonuri(folder);
+  await seteaza(gazda, 'folder_bon_fiscal', folder);
+  await adauga(a, 'Cafea', 'Latte');
+  await b.locator('.plata-optiuni button', { hasText: 'Numerar' }).click();
+  await expect(b.locator('.form-eroare')).toHaveText('Nota s-a schimbat între timp. Verific-o și încasează din nou.');
+  expect(await comenzi(gazda)).toMatchObject([{ status: 'deschisa', mod_plata: null, inchisa_la: null }]);
+  // B's bill is an ordinary one again, drawn from the lines as stored, and charged as shown.
+  await stocata(b);
+  await expect(b.locator('.nota-linie')).toHaveCount(2);
+  await expect(b.locator('.nota-finala')).toHaveCount(0);
+  await plateste(b, 'Card');
+  await expect(b.locator('.mese-ecran')).toBeVisible();
+  conector.opreste();
+  expect(conector.luate).toMatchObject([{ mod_plata: 'card', total: 2300 }]);
+  await bonuriEgaleCuComenzile(gazda, conector.luate);
 });
 
 test('two screens finishing one recorded order at once: one receipt', async ({ page: a, context, gazda, folder }) => {

@@ -67,11 +67,14 @@ test.describe('a move onto a free table taken while the move is on its way', () 
   }
 });
 
+const INCASATA = 'Comanda de la Masa 1 a fost deja încasată (numerar).';
+
 test.describe('an order charged on another page', () => {
-  for (const [caz, actiune] of [
-    ['is not moved', (a: Page) => muta(a, 'Terasa 2')],
-    ['gets no kitchen ticket', (a: Page) => a.locator('.btn-bucatarie').click()],
-    ['gets no bill', (a: Page) => a.getByRole('button', { name: 'Tipărește nota' }).click()],
+  for (const [caz, actiune, mesaj] of [
+    ['is not moved', (a: Page) => muta(a, 'Terasa 2'), INCASATA],
+    // Its unsent units never reached the kitchen, and the staff are told so.
+    ['gets no kitchen ticket', (a: Page) => a.locator('.btn-bucatarie').click(), `${INCASATA} Produsele netrimise nu au ajuns la bucătărie.`],
+    ['gets no bill', (a: Page) => a.getByRole('button', { name: 'Tipărește nota' }).click(), INCASATA],
   ] as const) {
     test(caz, async ({ page: a, gazda, imprimanta }) => {
       await seteaza(gazda, 'imprimanta_bucatarie_adresa', imprimanta.adresa);
@@ -85,7 +88,7 @@ test.describe('an order charged on another page', () => {
       await expect(b.locator('.mese-ecran')).toBeVisible();
 
       await actiune(a);
-      await expect(a.locator('.mese-ecran .form-eroare')).toHaveText('Comanda de la Masa 1 a fost deja încasată (numerar).');
+      await expect(a.locator('.mese-ecran .form-eroare')).toHaveText(mesaj);
       await expect(a.locator('.masa', { hasText: /^Masa 1/ })).toHaveClass('masa masa-libera');
       expect(imprimanta.bonuri).toEqual([]);
       const [comanda] = await comenzi(gazda);
@@ -95,7 +98,7 @@ test.describe('an order charged on another page', () => {
   }
 });
 
-test.describe('after another page moved the order, its ticket names the table it is on', () => {
+test.describe('after another page moved the order, its ticket and its header name the table it is on', () => {
   for (const [caz, tipareste, asteptat] of [
     [
       'the kitchen ticket',
@@ -121,7 +124,16 @@ test.describe('after another page moved the order, its ticket names the table it
 
       await tipareste(a);
       expect([...(await imprimanta.urmatorulBon())]).toEqual(laOra(ORA, asteptat));
-      await expect(a.locator('.pos-ecran')).toBeVisible();
+      await expect(a.locator('.pos-ecran h1')).toHaveText('Terasa 2');
+      await expect(a.locator('.pos-ecran .subtitlu')).toHaveText('Terasa');
+      await expect(a.locator('.nota-mutata')).toHaveText('Comanda a fost mutată la Terasa 2.');
+      // This screen's later messages name the table the order is on.
+      await deschideMasa(b, 'Terasa 2');
+      await b.getByRole('button', { name: 'Încasează' }).click();
+      await b.getByRole('button', { name: 'Card' }).click();
+      await expect(b.locator('.mese-ecran')).toBeVisible();
+      await a.getByRole('button', { name: 'Tipărește nota' }).click();
+      await expect(a.locator('.mese-ecran .form-eroare')).toHaveText('Comanda de la Terasa 2 a fost deja încasată (card).');
     });
   }
 });

@@ -14,7 +14,15 @@ export function fisiereBon(folder: string): string[] {
 // Hands every file taken to `laBon`, in the order taken; the answer takes what is left and stops.
 export function pornesteConector(folder: string, laBon: (fisier: string, text: string) => void): () => void {
   const ia = () => {
-    for (const nume of fisiereBon(folder)) {
+    let fisiere: string[];
+    try {
+      fisiere = fisiereBon(folder);
+    } catch {
+      // The folder is gone for now (removed or renamed under the program); it is watched again
+      // once it is back.
+      return;
+    }
+    for (const nume of fisiere) {
       const cale = join(folder, nume);
       let text: string;
       try {
@@ -27,6 +35,8 @@ export function pornesteConector(folder: string, laBon: (fisier: string, text: s
     }
   };
   const urmarire = watch(folder, ia);
+  // A watched folder removed ends the watch with an error; the clock below goes on looking.
+  urmarire.on('error', () => {});
   // A change the watch may fold into another is still seen within a few milliseconds.
   const ceas = setInterval(ia, 2);
   return () => {

@@ -2,7 +2,7 @@
 // final bill that keeps saying why it is final.
 import type { Page } from '@playwright/test';
 import { expect, deschidePagina } from './fixtures';
-import { adauga, deschideMasa, linie, produs, seteaza, testCuFolder as test, tineComanda } from './pos';
+import { adauga, comanda, deschideMasa, linie, produs, seteaza, testCuFolder as test, tineComanda } from './pos';
 import { blocheazaScrierea } from './gazda';
 
 const masa3 = (page: Page) => page.locator('.masa', { hasText: /^Masa 3/ });
@@ -35,6 +35,29 @@ test.describe('a charge left running', () => {
       await elibereaza();
     }
     await expect(masa3(page)).toHaveClass('masa masa-ocupata');
+  });
+
+  test('that failed while the order was open again: its message goes once a later charge closed it', async ({ page, gazda, folder }) => {
+    await seteaza(gazda, 'folder_bon_fiscal', folder);
+    await deschidePagina(page, gazda);
+    await papanasiLaPlata(page);
+    const elibereaza = await blocheazaScrierea(gazda);
+    try {
+      const esec = page.waitForResponse(
+        (r) => r.url().endsWith('/invoke') && String(comanda(r.request()).args.query).includes("json_object('moment'"),
+      );
+      await page.getByRole('button', { name: 'Numerar' }).click();
+      await page.getByRole('button', { name: '← Mese' }).click();
+      await deschideMasa(page, 'Masa 3');
+      // The charge left behind fails after the host's wait for the lock.
+      expect(await (await esec).json()).toEqual({ err: expect.stringContaining('database is locked') });
+    } finally {
+      await elibereaza();
+    }
+    await page.getByRole('button', { name: 'Încasează' }).click();
+    await page.getByRole('button', { name: 'Numerar' }).click();
+    await expect(masa3(page)).toHaveClass('masa masa-libera');
+    await expect(page.locator('.form-eroare')).toHaveCount(0);
   });
 
   test('that closes the order: the map shows the table free once it ends', async ({ page, gazda }) => {

@@ -32,17 +32,44 @@ test('moving an order to a free table', async ({ page, gazda }) => {
   expect(mutata).toMatchObject({ masa_id: await idMasa(gazda, 'Terasa 2'), status: 'deschisa' });
 });
 
-test('a table occupied in the meantime refuses the move', async ({ page, gazda }) => {
+// What another window does after the move panel's list was loaded.
+test.describe('a move refused as stored says why; the order stays where it is, on the map', () => {
+  for (const [caz, altundeva, mesaj] of [
+    ['a table occupied in the meantime', "INSERT INTO comenzi (masa_id) SELECT id FROM mese WHERE nume = 'Masa 5'", 'Masa 5 e ocupată.'],
+    ['a table deactivated in the meantime', "UPDATE mese SET activ = 0 WHERE nume = 'Masa 5'", 'Masa 5 nu mai e activă.'],
+    [
+      'an order another screen began to charge',
+      "UPDATE comenzi SET mod_plata = 'card', inchisa_la = json_object('moment', '1716466500123', 'folder', '/bonuri', 'masa', 'Masa 1') WHERE status = 'deschisa'",
+      'Alt ecran a început încasarea comenzii (card).',
+    ],
+  ] as const) {
+    test(caz, async ({ page, gazda }) => {
+      await deschidePagina(page, gazda);
+      await deschideMasa(page, 'Masa 1');
+      await adauga(page, 'Cafea', 'Latte');
+      await page.getByRole('button', { name: 'Mută masa' }).click();
+      await gazda.executa(altundeva);
+      await page.locator('.mutare-lista').getByRole('button', { name: 'Masa 5' }).click();
+
+      await expect(page.locator('.form-eroare')).toHaveText(mesaj);
+      await expect(page.locator('.mutare-panou')).toHaveCount(0);
+      await expect(page.locator('.actiuni-secundare')).toBeVisible();
+      expect((await comenzi(gazda))[0]).toMatchObject({ masa_id: await idMasa(gazda, 'Masa 1'), status: 'deschisa' });
+      await page.getByRole('button', { name: '← Mese' }).click();
+      await expect(page.locator('.masa', { hasText: /^Masa 1/ })).toHaveClass('masa masa-ocupata');
+    });
+  }
+});
+
+test('a final bill is not moved: "Mută masa" is disabled and the bill says why', async ({ page, gazda }) => {
   await deschidePagina(page, gazda);
   await deschideMasa(page, 'Masa 1');
   await adauga(page, 'Cafea', 'Latte');
-  await page.getByRole('button', { name: 'Mută masa' }).click();
-  // Another order lands on Masa 5 after the list was loaded.
-  await gazda.executa("INSERT INTO comenzi (masa_id) SELECT id FROM mese WHERE nume = 'Masa 5'");
-  await page.locator('.mutare-lista').getByRole('button', { name: 'Masa 5' }).click();
-
-  await expect(page.locator('.form-eroare')).toHaveText('Masa 5 e ocupată.');
-  await expect(page.locator('.mutare-panou')).toHaveCount(0);
-  await expect(page.locator('.actiuni-secundare')).toBeVisible();
-  expect((await comenzi(gazda))[0]).toMatchObject({ masa_id: await idMasa(gazda, 'Masa 1'), status: 'deschisa' });
+  await page.getByRole('button', { name: '← Mese' }).click();
+  await gazda.executa(
+    "UPDATE comenzi SET mod_plata = 'card', inchisa_la = json_object('moment', '1716466500123', 'folder', '/bonuri', 'masa', 'Masa 1') WHERE status = 'deschisa'",
+  );
+  await deschideMasa(page, 'Masa 1');
+  await expect(page.locator('.nota-fara-mutare')).toHaveText('Comanda nu se mai poate muta pe altă masă.');
+  await expect(page.getByRole('button', { name: 'Mută masa' })).toBeDisabled();
 });

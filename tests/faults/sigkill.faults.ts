@@ -5,8 +5,10 @@
 // order carries its whole deduction once and exactly one receipt equal to it, taken from the
 // folder the moment it appeared as the register's connector takes it (so a receipt written again
 // after a kill counts twice), nothing but whole receipts ever appears there, and every stock
-// equals its start plus its movements.
-import { existsSync, mkdirSync, mkdtempSync, rmSync } from 'node:fs';
+// equals its start plus its movements. Meanwhile the receipt folder is renamed away and made
+// again, or its hidden subfolder removed, at random moments: a charge whose receipt then never
+// reached the folder is charged again, as the staff would, and no order stays open on a record.
+import { existsSync, mkdirSync, mkdtempSync, renameSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import type { ChildProcess } from 'node:child_process';
@@ -17,6 +19,7 @@ import { listaProduseActive } from '../../page/src/data/catalog';
 import { adaugaProdus, anuleazaComandaGoala, comandaDeschisa } from '../../page/src/data/comenzi';
 import { salveazaSetare } from '../../page/src/data/setari';
 import { incaseazaComanda, type RezultatIncasare } from '../../page/src/screens/pos/incasare';
+import { nuVaFiPus } from '../../page/src/tickets/bonFiscal';
 import { listaMeseActive } from '../../page/src/data/mese';
 import { ajusteazaStoc, salveazaIngredient, salveazaNir, seteazaReteta, listaIngrediente } from '../../page/src/data/stoc';
 import { URL_BAZA_DATE } from '../../page/src/data/clientSql';
@@ -45,7 +48,7 @@ const asteapta = (ms: number) => new Promise((r) => setTimeout(r, ms));
 // What the driver was told was stored, and what it asked for.
 const confirmate = { inchise: [] as number[], ajustari: [] as string[], niruri: [] as string[] };
 const liniiNir = new Map<string, number>();
-const operatii = { incasari: 0, terminateDupaRestart: 0, cuIncasareInregistrata: 0, ajustari: 0, niruri: 0 };
+const operatii = { incasari: 0, terminateDupaRestart: 0, cuIncasareInregistrata: 0, ajustari: 0, niruri: 0, tulburari: 0, reincasate: 0 };
 
 interface Verificare {
   nume: string;
@@ -65,6 +68,7 @@ const verificari: Verificare[] = [
   'files taken that are not a whole receipt',
   'stock = start + sum of movements',
   'goods receipts whole',
+  'orders left open with a charge recorded',
   'errors not caused by a kill',
 ].map((nume) => ({ nume, verificate: 0, esecuri: 0 }));
 const [
@@ -80,6 +84,7 @@ const [
   fisiereStraine,
   stocuri,
   niruriIntregi,
+  inregistrateRamase,
   neasteptate,
 ] = verificari;
 
@@ -140,9 +145,50 @@ async function terminaDeschise() {
       await anuleazaComandaGoala(id);
       continue;
     }
-    const r = await incaseazaComanda(id, unul(['numerar', 'card'] as const), null);
+    // The workers wait at the gate while this runs: it goes on without it.
+    const r = await incaseazaPanaLaCapat(id, unul(['numerar', 'card'] as const), false);
     if (r.fel !== 'inchisa') throw new Error(`order ${id} left open was not finished: ${JSON.stringify(r)}`);
     operatii.terminateDupaRestart++;
+  }
+}
+
+// A charge whose receipt could not reach the folder (gone or emptied at that moment) leaves an
+// ordinary open order when its name will never be placed: it is charged again, as the staff
+// would once the folder is back.
+async function incaseazaPanaLaCapat(comandaId: number, mod: ModPlata, laPoarta = true): Promise<RezultatIncasare> {
+  for (let incercare = 1; ; incercare++) {
+    const r = await incaseazaComanda(comandaId, mod, null);
+    if (process.env.FAULTS_DEBUG) process.stdout.write(`charge ${comandaId}: ${JSON.stringify(r)}\n`);
+    if (r.fel !== 'eroareBon' || r.inregistrat !== null || !nuVaFiPus(r.text) || incercare === 100) return r;
+    operatii.reincasate++;
+    await asteapta(intre(1, 20));
+    if (laPoarta) await poarta;
+  }
+}
+
+// The receipt folder changes under the program: renamed away and made again (a share that drops
+// out, an admin's tidy-up), or its hidden subfolder removed. What reached the old folder is
+// taken from it, as the connector would have, before it goes.
+async function tulbura() {
+  let n = 0;
+  while (!oprit) {
+    await poarta;
+    await asteapta(intre(30, 300));
+    if (oprit) break;
+    operatii.tulburari++;
+    if (aleator() < 0.5) {
+      rmSync(join(folderBonuri, '.meruva-tmp'), { recursive: true, force: true });
+      continue;
+    }
+    const vechi = `${folderBonuri}-vechi-${++n}`;
+    renameSync(folderBonuri, vechi);
+    const opresteVechiul = pornesteConector(vechi, iaBon);
+    await asteapta(intre(0, 30));
+    mkdirSync(folderBonuri);
+    // A write under way when the folder went may still end there.
+    await asteapta(500);
+    opresteVechiul();
+    rmSync(vechi, { recursive: true, force: true });
   }
 }
 
@@ -186,6 +232,10 @@ async function verificaBonuri() {
   }).length;
   fisiereStraine.verificate = omorari;
   fisiereStraine.esecuri = straine;
+  inregistrateRamase.verificate = comenzi.length;
+  inregistrateRamase.esecuri = (
+    await gazda.sql("SELECT id FROM comenzi WHERE status = 'deschisa' AND mod_plata IS NOT NULL")
+  ).length;
 }
 
 // One round of checks on the database as the restart found it.
@@ -265,7 +315,7 @@ async function lucreaza(masaId: number, produse: Produs[], ingrediente: number[]
         const comandaId = await comandaDeschisa(masaId);
         for (let k = intre(1, 3); k > 0; k--) await adaugaProdus(comandaId, unul(produse));
         const mod: ModPlata = unul(['numerar', 'card'] as const);
-        const r: RezultatIncasare = await incaseazaComanda(comandaId, mod, null);
+        const r: RezultatIncasare = await incaseazaPanaLaCapat(comandaId, mod);
         if (r.fel !== 'inchisa') throw new Error(`charge of order ${comandaId}: ${JSON.stringify(r)}`);
         confirmate.inchise.push(comandaId);
         operatii.incasari++;
@@ -315,7 +365,7 @@ beforeAll(async () => {
   for (const r of await faraMiscari()) baza.set(r.id, r.diferenta);
   const mese = (await listaMeseActive()).slice(0, LUCRATORI).map((m) => m.id);
 
-  const lucratori = mese.map((masaId) => lucreaza(masaId, produse, ingrediente));
+  const lucratori = [...mese.map((masaId) => lucreaza(masaId, produse, ingrediente)), tulbura()];
   const inceput = Date.now();
   for (let k = 0; !oprit; k++) {
     await asteapta(intre(20, 250));
@@ -353,7 +403,8 @@ afterAll(async () => {
   process.stdout.write(
     `\nseed ${SEMINTA}: ${omorari} kills; ${operatii.incasari} charges closed, ${operatii.terminateDupaRestart} orders finished after a restart ` +
       `(${operatii.cuIncasareInregistrata} with their charge recorded), ` +
-      `${operatii.ajustari} adjustments, ${operatii.niruri} goods receipts acknowledged\n` +
+      `${operatii.ajustari} adjustments, ${operatii.niruri} goods receipts acknowledged; ` +
+      `the receipt folder changed ${operatii.tulburari} times, ${operatii.reincasate} charges made again after a receipt that never reached it\n` +
       rand('check', 'checked', 'failed') +
       verificari.map((v) => rand(v.nume, String(v.verificate), String(v.esecuri))).join(''),
   );

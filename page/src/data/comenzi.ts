@@ -1,7 +1,7 @@
 // Orders and their lines: opening, adding and removing units, marking units sent to the
 // kitchen, moving, cancelling and closing an order with its stock deduction.
 import { deschideBaza } from './baza';
-import type { ArticolTrimis, LinieComanda, MasaComenzii, ModPlata, Produs, StareComanda } from './tipuri';
+import type { ArticolTrimis, LinieComanda, ModPlata, Produs, StareComanda } from './tipuri';
 
 // The lines a screen showed, as the text `liniileSunt` compares: one [product, unit price,
 // quantity] per line. A product has one line per price in an order, so these name the lines.
@@ -128,7 +128,7 @@ const dinInregistrare = (camp: string, vechi = 'NULL') =>
   `CASE WHEN c.status = 'deschisa' AND c.mod_plata IS NOT NULL THEN
      CASE WHEN c.inchisa_la LIKE '{%' THEN c.inchisa_la ->> '$.${camp}' ELSE ${vechi} END END`;
 
-// The order as stored now, with its table's name; undefined for an id no order has.
+// The order as stored now, with the table and zone it is on; undefined for an id no order has.
 export async function stareComanda(comandaId: number): Promise<StareComanda | undefined> {
   const db = await deschideBaza();
   const [rand] = await db.select<StareComanda>(
@@ -138,7 +138,7 @@ export async function stareComanda(comandaId: number): Promise<StareComanda | un
             ${dinInregistrare('moment', 'c.inchisa_la')} AS moment_bon,
             ${dinInregistrare('folder')} AS folder_bon,
             ${dinInregistrare('masa')} AS masa_bon,
-            m.nume AS nume_masa
+            c.masa_id, m.nume AS nume_masa, m.zona AS zona_masa
        FROM comenzi c JOIN mese m ON m.id = c.masa_id WHERE c.id = $1`,
     [comandaId],
   );
@@ -232,11 +232,14 @@ export async function inchideComanda(comandaId: number, modPlata: ModPlata, cond
   return rowsAffected > 0;
 }
 
-// Takes the table only while it has no other open order, and moves only an order still open, in
-// the one statement that writes: a move or an opening by another instance between a read and the
-// write cannot leave two open orders on one table. False, with nothing written, when either fails.
+// Takes the table only while it is active and has no other open order, and moves only an order
+// still open with no charge recorded (its receipt names the table it was recorded on), in the one
+// statement that writes: a move, an opening or a deactivation by another instance between a read
+// and the write cannot leave two open orders on one table, nor one on a table the map hides.
+// False, with nothing written, when any of these fails.
 const SQL_MUTA = `UPDATE comenzi SET masa_id = $1
-     WHERE id = $2 AND status = 'deschisa'
+     WHERE id = $2 AND ${FARA_INCASARE}
+       AND EXISTS (SELECT 1 FROM mese WHERE id = $1 AND activ = 1)
        AND NOT EXISTS (SELECT 1 FROM comenzi WHERE masa_id = $1 AND status = 'deschisa' AND id != $2)`;
 
 export async function mutaComanda(comandaId: number, masaId: number): Promise<boolean> {
@@ -249,12 +252,21 @@ export async function anuleazaComandaGoala(comandaId: number): Promise<void> {
   await db.execute(SQL_ANULEAZA_GOALA, [comandaId]);
 }
 
-// The order as a ticket names it: its status and the table and zone it is on now.
-export async function masaComenzii(comandaId: number): Promise<MasaComenzii | undefined> {
+// What a move onto table `masaId` meets as stored now: whether it is active and holds an open
+// order; undefined for an id no table has.
+export async function stareMasa(masaId: number): Promise<{ activ: boolean; ocupata: boolean } | undefined> {
   const db = await deschideBaza();
-  const [rand] = await db.select<MasaComenzii>(
-    'SELECT c.status, m.nume, m.zona FROM comenzi c JOIN mese m ON m.id = c.masa_id WHERE c.id = $1',
-    [comandaId],
+  const [rand] = await db.select<{ activ: number; ocupata: number }>(
+    `SELECT activ = 1 AS activ, EXISTS (SELECT 1 FROM comenzi WHERE masa_id = mese.id AND status = 'deschisa') AS ocupata
+       FROM mese WHERE id = $1`,
+    [masaId],
   );
-  return rand;
+  return rand && { activ: rand.activ === 1, ocupata: rand.ocupata === 1 };
+}
+
+// Whether the stored lines `linii` are exactly those a screen showed, as `liniileSunt` compares
+// them in SQL: a product has one line per price, so sorted texts compare the two sets.
+export function suntAratate(linii: readonly LinieAratata[], aratate: readonly LinieAratata[]): boolean {
+  const sortat = (l: readonly LinieAratata[]) => caText([...l].sort((a, b) => a.produs_id - b.produs_id || a.pret_unitar_bani - b.pret_unitar_bani));
+  return sortat(linii) === sortat(aratate);
 }

@@ -16,7 +16,8 @@ export {
   inchideComanda,
   mutaComanda,
   anuleazaComandaGoala,
-  masaComenzii,
+  stareMasa,
+  suntAratate,
   type ConditieInchidere,
   type LinieAratata,
 } from './comenzi';

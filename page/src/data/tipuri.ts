@@ -56,14 +56,10 @@ export interface StareComanda {
   moment_bon: string | null;
   folder_bon: string | null;
   masa_bon: string | null;
+  // The table the order is on now.
+  masa_id: number;
   nume_masa: string;
-}
-
-// The table an order is on now, as its tickets name it.
-export interface MasaComenzii {
-  status: StareComanda['status'];
-  nume: string;
-  zona: string;
+  zona_masa: string;
 }
 
 // Every row of `setari`, by key; a key without a row is absent.

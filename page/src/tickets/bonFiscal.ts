@@ -27,10 +27,16 @@ export async function scrieBonFiscal(
   numeMasa: string,
   linii: LinieBon[],
   modPlata: ModPlata,
-  // The time the order's charge was first recorded: every attempt writes the same name, so a
-  // retry replaces a file the connector has not taken yet instead of adding one.
+  // The time the order's charge was recorded: every attempt of that record writes the same name,
+  // which the host places at most once, so a retry never hands the connector a second receipt.
   moment: string,
 ): Promise<void> {
   const nume = `bon_${moment}_${comandaId}.txt`;
   await invoke('scrie_fisier', { folder, nume, continut: textBonFiscal(comandaId, numeMasa, linii, modPlata) });
 }
+
+// The host's answers for a receipt that was not placed and whose name never will be: the folder
+// missing, a name refused, or a write that failed with nothing placed. Any other failure leaves
+// the name's fate unknown, and a later attempt may still place it.
+const NEPUS = ['Folderul nu există: ', 'Nume de fișier invalid.', 'Nu pot scrie fișierul: '];
+export const nuVaFiPus = (text: string): boolean => NEPUS.some((p) => text.startsWith(p));

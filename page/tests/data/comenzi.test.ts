@@ -8,10 +8,10 @@ import {
   inregistreazaIncasarea,
   liniiComanda,
   marcheazaTrimise,
-  masaComenzii,
   mutaComanda,
   scadeLinie,
   stareComanda,
+  stareMasa,
 } from '../../src/data/comenzi';
 import { listaMeseActive } from '../../src/data/mese';
 import { ESEC_DE_PROBA, folosesteGazda } from '../testeGazda';
@@ -107,7 +107,7 @@ describe('inregistreazaIncasarea, stareComanda, inchideComanda under a record', 
     const masa = (await comanda(comandaId)).masa_id;
     const numeMasa = (await t.unRand<{ nume: string }>('SELECT nume FROM mese WHERE id = $1', [masa])).nume;
     const fara = { mod_incasat: null, inregistrare: null, moment_bon: null, folder_bon: null, masa_bon: null };
-    expect(await stareComanda(comandaId)).toEqual({ status: 'deschisa', mod_plata: null, ...fara, nume_masa: numeMasa });
+    expect(await stareComanda(comandaId)).toEqual({ status: 'deschisa', mod_plata: null, ...fara, masa_id: masa, nume_masa: numeMasa, zona_masa: expect.any(String) });
     const aratate = await arataLiniile(comandaId);
     // Lines other than the stored ones (a unit more, one line fewer) are not recorded.
     for (const altele of [[{ ...aratate[0], cantitate: 2 }], [], [...aratate, { ...aratate[0], produs_id: 1 }]]) {
@@ -129,7 +129,7 @@ describe('inregistreazaIncasarea, stareComanda, inchideComanda under a record', 
     expect(await comanda(comandaId)).toMatchObject({ status: 'deschisa', mod_plata: 'card' });
     expect(await inchideComanda(comandaId, 'card', { inregistrare: inregistrata!.inregistrare })).toBe(true);
     expect(await comanda(comandaId)).toMatchObject({ status: 'inchisa', mod_plata: 'card', total_bani: 900, inchisa_la: expect.stringMatching(ORA_LOCALA) });
-    expect(await stareComanda(comandaId)).toEqual({ status: 'inchisa', mod_plata: null, ...fara, mod_incasat: 'card', nume_masa: expect.any(String) });
+    expect(await stareComanda(comandaId)).toEqual({ status: 'inchisa', mod_plata: null, ...fara, mod_incasat: 'card', masa_id: expect.any(Number), nume_masa: expect.any(String), zona_masa: expect.any(String) });
     expect(await inchideComanda(comandaId, 'card', { inregistrare: inregistrata!.inregistrare })).toBe(false);
     expect(await inregistreazaIncasarea(comandaId, 'card', '1716466700000', '/bonuri', aratate)).toBe(false);
   });
@@ -483,28 +483,50 @@ describe('mutaComanda', () => {
     expect(await comanda(comandaId)).toMatchObject({ masa_id: veche });
   });
 
-  test('an order no longer open is not moved', async () => {
+  test('an order no longer open, or with a charge recorded, is not moved', async () => {
     const inchisa = (await comandaCuLinii([1, 0])).comandaId;
     await inchideComanda(inchisa, 'card');
     const anulata = await comandaDeschisa(await masaNoua());
     await anuleazaComandaGoala(anulata);
+    const inregistrata = (await comandaCuLinii([1, 0])).comandaId;
+    expect(await inregistreazaIncasarea(inregistrata, 'card', '1716466500123', '/bonuri', await liniiComanda(inregistrata))).toBe(true);
     const libera = await masaNoua();
-    for (const id of [inchisa, anulata]) {
+    for (const id of [inchisa, anulata, inregistrata]) {
       const inainte = await comanda(id);
       expect(await mutaComanda(id, libera)).toBe(false);
       expect(await comanda(id)).toEqual(inainte);
     }
+    expect(await stareMasa(libera)).toEqual({ activ: true, ocupata: false });
+  });
+
+  test('a table deactivated before the move, or just before its write, is refused: the order stays on the map', async () => {
+    const tinta = await masaNoua();
+    const dezactiveaza = () => t.gazda.executa('UPDATE mese SET activ = 0 WHERE id = $1', [tinta]);
+    const cazuri: [string, (id: number) => Promise<boolean>][] = [
+      ['before', async (id) => (await dezactiveaza(), mutaComanda(id, tinta))],
+      ['just before the write', (id) => inainteDe('SET masa_id', dezactiveaza, () => mutaComanda(id, tinta))],
+    ];
+    for (const [, muta] of cazuri) {
+      await t.gazda.executa('UPDATE mese SET activ = 1 WHERE id = $1', [tinta]);
+      const { comandaId } = await comandaCuLinii([1, 0]);
+      const inainte = await comanda(comandaId);
+      expect(await muta(comandaId)).toBe(false);
+      expect(await comanda(comandaId)).toEqual(inainte);
+      expect((await listaMeseActive()).some((m) => m.comanda_deschisa_id === comandaId)).toBe(true);
+    }
+    expect(await stareMasa(tinta)).toEqual({ activ: false, ocupata: false });
+    expect(await stareMasa(99999)).toBeUndefined();
   });
 });
 
-describe('masaComenzii', () => {
+describe('stareComanda', () => {
   test('answers the status and the table and zone the order is on now', async () => {
     const { comandaId } = await comandaCuLinii([1, 0]);
     const alta = await masaNoua();
     await mutaComanda(comandaId, alta);
     await inchideComanda(comandaId, 'card');
-    expect(await masaComenzii(comandaId)).toEqual({ status: 'inchisa', nume: `T${urmatoareaMasa}`, zona: 'Test' });
-    expect(await masaComenzii(99999)).toBeUndefined();
+    expect(await stareComanda(comandaId)).toMatchObject({ status: 'inchisa', masa_id: alta, nume_masa: `T${urmatoareaMasa}`, zona_masa: 'Test' });
+    expect(await stareComanda(99999)).toBeUndefined();
   });
 });
 

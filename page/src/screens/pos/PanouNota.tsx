@@ -16,6 +16,8 @@ interface Props {
   total: number;
   neTrimise: number;
   mesaj: string | null;
+  // The table another screen moved the order to, once this one has read it.
+  mutataLa: string | null;
   ocupat: boolean;
   seIncaseaza: boolean;
   liniiBlocate: boolean;
@@ -50,6 +52,8 @@ const PLATI: [ModPlata, string][] = [
 
 // Why a final bill takes no change and closes in one mode only.
 const BON_POATE_TRIMIS = 'Bonul fiscal al comenzii poate fi deja trimis. Încasează ca să o închizi.';
+// Its receipt names the table it was recorded on.
+const FARA_MUTARE = 'Comanda nu se mai poate muta pe altă masă.';
 const DOAR_MODUL: Record<ModPlata, string> = {
   numerar: 'Doar Numerar: bonul fiscal al comenzii e pe numerar.',
   card: 'Doar Card: bonul fiscal al comenzii e pe card.',
@@ -85,9 +89,15 @@ export function PanouNota(p: Props) {
         <span>Total</span>
         <span>{formatLei(p.total)}</span>
       </div>
-      {p.modFinal !== null && <p class="nota-finala">{BON_POATE_TRIMIS}</p>}
+      {p.modFinal !== null && (
+        <>
+          <p class="nota-finala">{BON_POATE_TRIMIS}</p>
+          <p class="nota-fara-mutare">{FARA_MUTARE}</p>
+        </>
+      )}
+      {p.mutataLa !== null && <p class="nota-mutata">Comanda a fost mutată la {p.mutataLa}.</p>}
       {p.mesaj !== null && <p class="form-eroare">{p.mesaj}</p>}
-      {p.mutareAfisata ? (
+      {p.mutareAfisata && p.modFinal === null ? (
         <div class="mutare-panou">
           <p class="setari-explicatie">Alege masa pe care muți comanda:</p>
           <div class="mutare-lista">
@@ -106,7 +116,7 @@ export function PanouNota(p: Props) {
           <button class="btn-secundar-nota" disabled={!areLinii || p.ocupat} onClick={p.onTiparesteNota}>
             Tipărește nota
           </button>
-          <button class="btn-secundar-nota" disabled={!areLinii} onClick={p.onArataMutare}>
+          <button class="btn-secundar-nota" disabled={!areLinii || p.modFinal !== null} onClick={p.onArataMutare}>
             Mută masa
           </button>
         </div>

@@ -8,12 +8,12 @@ import {
   comandaDeschisa,
   liniiComanda,
   marcheazaTrimise,
-  masaComenzii,
   mutaComanda,
   scadeLinie,
   stareComanda,
+  stareMasa,
 } from '../../data';
-import type { Categorie, LinieComanda, Masa, MasaComenzii, ModPlata, Produs, StareComanda } from '../../data';
+import type { Categorie, LinieComanda, Masa, ModPlata, Produs, StareComanda } from '../../data';
 import { bonBucatarie, notaDePlata, trimiteLaImprimanta } from '../../tickets';
 import { BaraInapoi } from '../comune/BaraInapoi';
 import { CoadaLinii, type SchimbareLinie } from './coadaLinii';
@@ -42,15 +42,21 @@ interface Props {
   produse: Produs[];
   // Back to the map, with a message for it when the order is no longer this screen's to take.
   onInapoi: (mesaj?: string) => void;
-  // The end of work that outlived the screen: the map reads again and shows `mesaj`, if any.
-  dupaPlecare: (mesaj?: string) => void;
+  // The end of work that outlived the screen: the map reads again and shows `mesaj`, if any;
+  // `comandaId` when it says that order stayed open, so that it goes once the order closes.
+  dupaPlecare: (mesaj?: string, comandaId?: number) => void;
 }
+
+// The table an order stands on, as its header, tickets and messages name it.
+type Loc = Pick<Masa, 'id' | 'nume' | 'zona'>;
 
 const FARA_IMPRIMANTA = 'Imprimanta nu e configurată. Mergi la Administrare → Setări.';
 const NOTA_SCHIMBATA = 'Nota s-a schimbat între timp. Verific-o și încasează din nou.';
 const pretNecitit = (p: Produs) => `Prețul produsului ${p.nume} nu poate fi citit. Corectează-l în Administrare → Produse.`;
+const NETRIMISE = ' Produsele netrimise nu au ajuns la bucătărie.';
+const inregistrataDeAltul = (mod: ModPlata) => `Alt ecran a început încasarea comenzii (${mod}).`;
 
-function nuMaiEDeschisa(masa: Masa, status: StareComanda['status'] | null, mod: ModPlata | null = null): string {
+function nuMaiEDeschisa(masa: Loc, status: StareComanda['status'] | null, mod: ModPlata | null = null): string {
   if (status === 'inchisa') return `Comanda de la ${masa.nume} a fost deja încasată${mod === null ? '' : ` (${mod})`}.`;
   if (status === 'anulata') return `Comanda de la ${masa.nume} a fost anulată.`;
   return `Comanda de la ${masa.nume} nu mai e deschisă.`;
@@ -60,7 +66,7 @@ function nuMaiEDeschisa(masa: Masa, status: StareComanda['status'] | null, mod: 
 function deCeNeincasata(r: Exclude<RezultatIncasare, { fel: 'inchisa' | 'nedeschisa' }>): string {
   switch (r.fel) {
     case 'inregistrata':
-      return `Alt ecran a început încasarea comenzii (${r.mod}).`;
+      return inregistrataDeAltul(r.inregistrat);
     case 'schimbata':
       return NOTA_SCHIMBATA;
     case 'eroareBaza':
@@ -74,11 +80,11 @@ function deCeNeincasata(r: Exclude<RezultatIncasare, { fel: 'inchisa' | 'nedesch
   }
 }
 
-const neincasata = (masa: Masa, motiv: string) => `Comanda de la ${masa.nume} nu s-a încasat. ${motiv}`;
+const neincasata = (masa: Loc, motiv: string) => `Comanda de la ${masa.nume} nu s-a încasat. ${motiv}`;
 
 // What the map is told of a charge that ended after its screen was left: nothing when it closed
 // the order (the map shows the table free), else what became of the order.
-function dupaIncasarePlecata(masa: Masa, r: RezultatIncasare): string | undefined {
+function dupaIncasarePlecata(masa: Loc, r: RezultatIncasare): string | undefined {
   if (r.fel === 'inchisa') return undefined;
   if (r.fel === 'nedeschisa') return nuMaiEDeschisa(masa, r.status, r.mod);
   return neincasata(masa, deCeNeincasata(r));
@@ -102,6 +108,10 @@ export function PosEcran({ masa, mese, categorii, produse, onInapoi, dupaPlecare
   // The line the last tap added to or took from, to keep it in view.
   const [atinsa, setAtinsa] = useState<LinieAtinsa | null>(null);
   const { garzi, acum, aplica } = useGarzi();
+  // The table the order is on as last read: another screen may have moved it.
+  const [loc, setLoc] = useState<Loc>(() => ({ id: masa.id, nume: masa.nume, zona: masa.zona }));
+  const locAcum = useRef(loc);
+  const [mutataDeAltul, setMutataDeAltul] = useState(false);
   // Set once the order and whether a charge is recorded on it are known; from then on every change
   // and every read of its lines goes through it.
   const coada = useRef<CoadaLinii | null>(null);
@@ -111,25 +121,40 @@ export function PosEcran({ masa, mese, categorii, produse, onInapoi, dupaPlecare
     if (aplica(paraseste)) onInapoi(pentruHarta);
   }
 
-  // The charge recorded on the order, found at the opening or by a refused change or charge:
-  // its receipt may have reached the connector, so the bill stays as it is (the bill panel says
-  // so for as long as it is final).
-  function bonInregistrat(mod: ModPlata) {
-    aplica(bonEmis(mod));
+  // Every read of the order tells the table it stands on: moved by another screen, the header,
+  // the messages and the map name the new one, and the screen says that it was moved.
+  function peMasa(stare: Pick<StareComanda, 'masa_id' | 'nume_masa' | 'zona_masa'>) {
+    if (!acum().deschis || stare.masa_id === locAcum.current.id) return;
+    locAcum.current = { id: stare.masa_id, nume: stare.nume_masa, zona: stare.zona_masa };
+    setLoc(locAcum.current);
+    setMutataDeAltul(true);
   }
 
-  // A change refused by the order: the screen follows the order as it is stored now.
-  async function urmeazaComanda(id: number) {
+  // The order as stored now, followed by the screen: its table, and the charge recorded on it,
+  // found at the opening or by a refused change or charge. A recorded receipt may have reached
+  // the connector, so the bill stays as it is (the bill panel says so for as long as it is final);
+  // a record taken back makes it an ordinary bill again.
+  async function citesteComanda(id: number): Promise<StareComanda | undefined> {
+    const stare = await stareComanda(id);
+    if (stare !== undefined) peMasa(stare);
+    if (stare?.status === 'deschisa' && acum().deschis) aplica(bonEmis(stare.mod_plata));
+    return stare;
+  }
+
+  // A change refused by the order: the screen follows the order as it is stored now. `adaos`
+  // says what the refused action did not do.
+  async function urmeazaComanda(id: number, adaos = '') {
     let stare: StareComanda | undefined;
     try {
-      stare = await stareComanda(id);
+      stare = await citesteComanda(id);
     } catch (e) {
       if (acum().deschis) setMesaj(textEroare(e));
       return;
     }
     if (!acum().deschis) return;
-    if (stare?.status !== 'deschisa') inchideEcranul(nuMaiEDeschisa(masa, stare?.status ?? null, stare?.mod_incasat ?? null));
-    else if (stare.mod_plata !== null) bonInregistrat(stare.mod_plata);
+    if (stare?.status !== 'deschisa') {
+      inchideEcranul(nuMaiEDeschisa(locAcum.current, stare?.status ?? null, stare?.mod_incasat ?? null) + adaos);
+    }
   }
 
   // A refused change is followed by `urmeazaComanda`: an action that meets it says nothing of
@@ -141,9 +166,8 @@ export function PosEcran({ masa, mese, categorii, produse, onInapoi, dupaPlecare
       const id = await comandaDeschisa(masa.id);
       if (!acum().deschis) return;
       // An order with a charge recorded keeps its bill as it is, after a restart too.
-      const stare = await stareComanda(id);
+      await citesteComanda(id);
       if (!acum().deschis) return;
-      if (stare?.mod_plata) bonInregistrat(stare.mod_plata);
       const c: CoadaLinii = new CoadaLinii({
         stocheaza: async (s) => {
           // The tap's unit is on the screen first; its calls come after that frame.
@@ -205,11 +229,11 @@ export function PosEcran({ masa, mese, categorii, produse, onInapoi, dupaPlecare
   }
 
   // The order as stored now, with the table and zone it is on, for a ticket or a refused move. An
-  // order no longer open stops the action: the screen follows it to the map.
-  async function totDeschisa(id: number): Promise<MasaComenzii> {
-    const stocata = await masaComenzii(id);
+  // order no longer open stops the action: the screen follows it to the map, saying `adaos`.
+  async function totDeschisa(id: number, adaos = ''): Promise<StareComanda> {
+    const stocata = await citesteComanda(id);
     if (stocata?.status === 'deschisa') return stocata;
-    await urmeazaComanda(id);
+    await urmeazaComanda(id, adaos);
     throw REFUZATA;
   }
 
@@ -230,11 +254,11 @@ export function PosEcran({ masa, mese, categorii, produse, onInapoi, dupaPlecare
       // for the next one.
       const deTrimis = (await c.asteaptaTot()).filter((l) => l.cantitate > l.cantitate_trimisa);
       if (deTrimis.length === 0) return;
-      const unde = await totDeschisa(id);
+      const unde = await totDeschisa(id, NETRIMISE);
       const adresa = await adresaImprimanta(CHEIE_IMPRIMANTA_BUCATARIE);
       if (!adresa) return;
       const articole = deTrimis.map((l) => ({ id: l.id, nume: l.nume_produs, cantitate: l.cantitate - l.cantitate_trimisa }));
-      await trimiteLaImprimanta(adresa, bonBucatarie(unde.nume, unde.zona, articole));
+      await trimiteLaImprimanta(adresa, bonBucatarie(unde.nume_masa, unde.zona_masa, articole));
       const marcate = await marcheazaTrimise(articole.map(({ id, cantitate }) => ({ id, cantitate })));
       // Closed or cancelled while the ticket printed: the screen follows the order.
       if (!marcate) void urmeazaComanda(id);
@@ -251,14 +275,14 @@ export function PosEcran({ masa, mese, categorii, produse, onInapoi, dupaPlecare
       const articole = deTiparit.map((l) => ({ nume: l.nume_produs, cantitate: l.cantitate, pret_unitar_bani: l.pret_unitar_bani }));
       const adresa = await adresaImprimanta(CHEIE_IMPRIMANTA_NOTE, CHEIE_IMPRIMANTA_BUCATARIE);
       if (!adresa) return;
-      await trimiteLaImprimanta(adresa, notaDePlata(unde.nume, articole, totalLinii(deTiparit)));
+      await trimiteLaImprimanta(adresa, notaDePlata(unde.nume_masa, articole, totalLinii(deTiparit)));
     });
   }
 
   // A charge runs once: from the tap to its end the payment, product and minus buttons take
   // no tap. It waits for the changes tapped before it; one that failed stops it, so that the
   // staff see the bill as stored before they tap again. The record, the receipt file and the
-  // close are `incaseazaComanda`'s; a final bill is charged in its recorded mode.
+  // close are `incaseazaComanda`'s; a final bill is charged in its recorded mode, on its lines.
   async function incaseaza(mod: ModPlata) {
     const c = coada.current;
     if (comandaId === null || c === null || aratate.length === 0 || !aplica(incepeIncasarea)) return;
@@ -269,18 +293,21 @@ export function PosEcran({ masa, mese, categorii, produse, onInapoi, dupaPlecare
       try {
         await c.asteaptaTot();
       } catch (e) {
-        if (!acum().deschis) return dupaPlecare(neincasata(masa, esteRefuz(e) ? NOTA_SCHIMBATA : textEroare(e)));
+        if (!acum().deschis) return dupaPlecare(neincasata(locAcum.current, esteRefuz(e) ? NOTA_SCHIMBATA : textEroare(e)), id);
         if (!esteRefuz(e)) setMesaj(textEroare(e));
         setPlataAfisata(false);
         return;
       }
       const final = acum().bonEmis;
-      const r = await incaseazaComanda(id, final ?? mod, final !== null ? null : laAtingere);
-      if (!acum().deschis) return dupaPlecare(dupaIncasarePlecata(masa, r));
+      const r = await incaseazaComanda(id, final ?? mod, laAtingere, final !== null, peMasa);
+      if (!acum().deschis) {
+        const ramasa = r.fel !== 'inchisa' && r.fel !== 'nedeschisa';
+        return dupaPlecare(dupaIncasarePlecata(locAcum.current, r), ramasa ? id : undefined);
+      }
       if (r.fel === 'inchisa') return inchideEcranul();
-      if (r.fel === 'nedeschisa') return inchideEcranul(nuMaiEDeschisa(masa, r.status, r.mod));
-      // Still open: a charge recorded on it makes the bill final, and the screen says why.
-      if (r.fel !== 'schimbata' && r.mod !== null) aplica(bonEmis(r.mod));
+      if (r.fel === 'nedeschisa') return inchideEcranul(nuMaiEDeschisa(locAcum.current, r.status, r.mod));
+      // Still open: the bill is final while a charge is recorded on it, and the screen says why.
+      if (r.inregistrat !== undefined) aplica(bonEmis(r.inregistrat));
       setMesaj(deCeNeincasata(r));
       if (r.fel === 'schimbata' || r.fel === 'eroareBaza' || r.fel === 'eroareBon') setPlataAfisata(false);
       // The bill is drawn again from the lines as stored.
@@ -292,19 +319,24 @@ export function PosEcran({ masa, mese, categorii, produse, onInapoi, dupaPlecare
   }
 
   // The lines go with the order: the changes on their way are stored first. A move refused says
-  // why: the order is no longer open (the screen follows it to the map), or the table was taken.
+  // why: the order is no longer open (the screen follows it to the map), a charge is recorded on
+  // it (its receipt names this table), or the table was deactivated or taken meanwhile.
   async function mutaMasa(tinta: Masa) {
     const c = coada.current;
-    if (comandaId === null || c === null) return;
+    if (comandaId === null || c === null || acum().bonEmis !== null) return;
     try {
       if ((await c.asteaptaTot()).length === 0) return;
       if (!(await mutaComanda(comandaId, tinta.id))) {
-        await totDeschisa(comandaId);
-        setMesaj(tinta.nume + ' e ocupată.');
+        const stare = await totDeschisa(comandaId);
+        const masaTinta = stare.mod_plata === null ? await stareMasa(tinta.id) : undefined;
+        if (stare.mod_plata !== null) setMesaj(inregistrataDeAltul(stare.mod_plata));
+        else if (!masaTinta?.activ) setMesaj(tinta.nume + ' nu mai e activă.');
+        else setMesaj(tinta.nume + ' e ocupată.');
         setMutareAfisata(false);
         return;
       }
-    } catch {
+    } catch (e) {
+      if (!esteRefuz(e) && acum().deschis) setMesaj(textEroare(e));
       return;
     }
     inchideEcranul();
@@ -329,8 +361,8 @@ export function PosEcran({ masa, mese, categorii, produse, onInapoi, dupaPlecare
 
   return (
     <div class="pos-ecran">
-      <BaraInapoi titlu={masa.nume} onInapoi={() => void inapoiLaMese()}>
-        <span class="subtitlu">{masa.zona}</span>
+      <BaraInapoi titlu={loc.nume} onInapoi={() => void inapoiLaMese()}>
+        <span class="subtitlu">{loc.zona}</span>
       </BaraInapoi>
       <div class="pos-continut">
         <PanouProduse
@@ -347,6 +379,7 @@ export function PosEcran({ masa, mese, categorii, produse, onInapoi, dupaPlecare
           total={total}
           neTrimise={neTrimise}
           mesaj={mesaj}
+          mutataLa={mutataDeAltul ? loc.nume : null}
           ocupat={garzi.tiparire}
           seIncaseaza={garzi.incasare}
           liniiBlocate={liniiBlocate(garzi)}
@@ -354,7 +387,7 @@ export function PosEcran({ masa, mese, categorii, produse, onInapoi, dupaPlecare
           plataAfisata={plataAfisata}
           modFinal={garzi.bonEmis}
           atinsa={atinsa}
-          meseLibere={mese.filter((m) => m.id !== masa.id && m.comanda_deschisa_id === null)}
+          meseLibere={mese.filter((m) => m.id !== loc.id && m.comanda_deschisa_id === null)}
           onScade={scadeDinNota}
           onTiparesteNota={tiparesteNota}
           onArataMutare={() => setMutareAfisata(true)}

@@ -11,7 +11,8 @@ export interface Garzi {
   readonly tiparire: boolean;
   // A charge runs: no second charge, and the lines take no change.
   readonly incasare: boolean;
-  // A receipt file exists for this order, with this payment mode: its bill is final.
+  // A charge is recorded on this order, with this payment mode: its receipt may exist, so its
+  // bill is final.
   readonly bonEmis: ModPlata | null;
 }
 
@@ -25,9 +26,10 @@ export const terminaTiparirea: Tranzitie = (g) => ({ ...g, tiparire: false });
 export const incepeIncasarea: Tranzitie = (g) => (g.deschis && !g.incasare ? { ...g, incasare: true } : null);
 // A charge that did not complete: the payment buttons take taps again.
 export const opresteIncasarea: Tranzitie = (g) => (g.deschis ? { ...g, incasare: false } : null);
-// Written by this screen, or found recorded on the order when it opened.
+// The charge recorded on the order as last read, written by this screen or another: a mode makes
+// the bill final; null, a record taken back, makes it an ordinary bill again.
 export const bonEmis =
-  (mod: ModPlata): Tranzitie =>
+  (mod: ModPlata | null): Tranzitie =>
   (g) => ({ ...g, bonEmis: mod });
 export const paraseste: Tranzitie = (g) => (g.deschis ? { ...g, deschis: false } : null);
 

@@ -1,11 +1,13 @@
 // The charge of one order, from the record to the close; the order screen runs it, and so does
 // anything else that finishes an order as the screen would. With a receipt folder set, the order
 // is first recorded as being charged, by a statement that takes only an open order without a
-// record whose stored lines are the ones shown; from then on its lines take no change, and the
-// record stands until the order closes (unless its folder does not exist): every attempt, on any screen, writes the same file (the
-// name keeps the time of the record) into the folder it began in, with the same lines, mode and
-// table, and the host places a name once, so the connector gets one receipt. The close takes the
-// order only under that record. Without a folder, the close itself takes only the lines shown.
+// record whose stored lines are the ones shown; from then on its lines take no change. Every
+// attempt of that record, on any screen, writes the same file (the name keeps the time of the
+// record) into the folder it began in, with the same lines, mode and table, and the host places a
+// name at most once and keeps its fate beside the database. The record stands until the order
+// closes, or until the host answers that its name will never be placed: then it is taken back,
+// whoever made it, and the order is an ordinary open order again. The close takes the order only
+// under that record. Without a folder, the close itself takes only the lines shown.
 import {
   CHEIE_FOLDER_BON_FISCAL,
   citesteSetari,
@@ -14,82 +16,98 @@ import {
   liniiComanda,
   retrageIncasarea,
   stareComanda,
+  suntAratate,
 } from '../../data';
 import type { LinieAratata, ModPlata, StareComanda } from '../../data';
-import { scrieBonFiscal } from '../../tickets';
+import { nuVaFiPus, scrieBonFiscal } from '../../tickets';
 import { textEroare } from '../comune/textEroare';
+
+// What a charge that left its order open knows of the charge recorded on it now: its mode, null
+// when none stands, undefined when it cannot tell.
+type Inregistrat = { inregistrat: ModPlata | null | undefined };
 
 export type RezultatIncasare =
   // Closed by this attempt: with a folder set, its receipt is in it.
   | { fel: 'inchisa' }
   // Closed or cancelled by someone else, `mod` the mode of a close: nothing more was written.
   | { fel: 'nedeschisa'; status: 'inchisa' | 'anulata' | null; mod: ModPlata | null }
-  // Another screen recorded a charge meanwhile, in `mod`: the bill is final and nothing was written.
-  | { fel: 'inregistrata'; mod: ModPlata }
-  // The stored lines are not those shown: nothing was recorded, written or closed.
-  | { fel: 'schimbata' }
-  // A read or write of the database failed before any receipt file: `text` says which. `mod` is
-  // the charge recorded on the order, if one is known to be.
-  | { fel: 'eroareBaza'; text: string; mod: ModPlata | null }
-  // The receipt file could not be written: the record stands, to be finished in `mod`, unless
-  // its folder does not exist (then `mod` is null and nothing stays recorded).
-  | { fel: 'eroareBon'; text: string; mod: ModPlata | null }
+  // Another screen recorded a charge meanwhile, in `inregistrat`: nothing was written.
+  | ({ fel: 'inregistrata' } & { inregistrat: ModPlata })
+  // The stored lines, or the record a final bill finishes, are not those shown: nothing was
+  // recorded, written or closed.
+  | ({ fel: 'schimbata' } & Inregistrat)
+  // A read or write of the database failed before any receipt file: `text` says which.
+  | ({ fel: 'eroareBaza'; text: string } & Inregistrat)
+  // The settings could not be read or the receipt file was not written. When its name will never
+  // be placed the record was taken back (`inregistrat` null); otherwise it stands, to be finished.
+  | ({ fel: 'eroareBon'; text: string } & Inregistrat)
   // The close failed; `bon` when the receipt is in the folder, so that a retry only closes.
-  | { fel: 'eroareInchidere'; text: string; mod: ModPlata | null; bon: boolean };
+  | ({ fel: 'eroareInchidere'; text: string; bon: boolean } & Inregistrat);
 
-// The host's own text for a receipt folder that does not exist.
-const FOLDER_LIPSA = 'Folderul nu există: ';
 const DIN_NOU = ' Comanda a rămas deschisă; încearcă din nou.';
-const eroareBaza = (ce: string, e: unknown, mod: ModPlata | null = null): RezultatIncasare => ({
+const eroareBaza = (ce: string, e: unknown, inregistrat: ModPlata | null | undefined): RezultatIncasare => ({
   fel: 'eroareBaza',
   text: `${ce}: ${textEroare(e)}.${DIN_NOU}`,
-  mod,
+  inregistrat,
 });
 
 // What a charge that changed nothing meets: the order as stored now.
-function dupaRefuz(stare: StareComanda | undefined, facuta: boolean, aratate: readonly LinieAratata[] | null): RezultatIncasare {
+function dupaRefuz(stare: StareComanda | undefined, inregistrataDeAltul: boolean): RezultatIncasare {
   if (stare === undefined) return { fel: 'nedeschisa', status: null, mod: null };
   if (stare.status !== 'deschisa') return { fel: 'nedeschisa', status: stare.status, mod: stare.mod_incasat };
-  if (stare.mod_plata !== null && !facuta && aratate !== null) return { fel: 'inregistrata', mod: stare.mod_plata };
-  return { fel: 'schimbata' };
+  if (stare.mod_plata !== null && inregistrataDeAltul) return { fel: 'inregistrata', inregistrat: stare.mod_plata };
+  return { fel: 'schimbata', inregistrat: stare.mod_plata };
 }
 
 // Charges order `comandaId` in `mod`. `aratate` are the lines the staff saw when they tapped: a
-// charge goes ahead only on those same stored lines. Null when the bill is already final (a
-// recorded charge is finished, in its own mode) or when no screen shows it.
+// charge goes ahead only on those same stored lines; null when no screen shows the order (a
+// record that stands is then finished in its own mode). `final`: the screen shows the bill as
+// final, in `mod`; it finishes the record that stands and never makes one. `laStare` sees every
+// read of the order, so that a screen follows the table it is on.
 export async function incaseazaComanda(
   comandaId: number,
   mod: ModPlata,
   aratate: readonly LinieAratata[] | null,
+  final = false,
+  laStare: (stare: StareComanda) => void = () => {},
 ): Promise<RezultatIncasare> {
+  const citesteStarea = async () => {
+    const stare = await stareComanda(comandaId);
+    if (stare !== undefined) laStare(stare);
+    return stare;
+  };
   let folder: string | undefined;
   try {
     folder = (await citesteSetari())[CHEIE_FOLDER_BON_FISCAL] || undefined;
   } catch (e) {
-    return eroareBaza('Nu pot citi setările', e);
+    return { fel: 'eroareBon', text: textEroare(e), inregistrat: undefined };
   }
   let facuta = false;
-  if (folder !== undefined) {
+  if (folder !== undefined && !final) {
     try {
       // Finished with no screen showing it: on the lines as stored, as a screen would show them.
       const deInregistrat = aratate ?? (await liniiComanda(comandaId));
       facuta = await inregistreazaIncasarea(comandaId, mod, String(Date.now()), folder, deInregistrat);
     } catch (e) {
-      return eroareBaza('Încasarea nu s-a putut înregistra', e);
+      return eroareBaza('Încasarea nu s-a putut înregistra', e, undefined);
     }
   }
   let stare: StareComanda | undefined;
   try {
-    stare = await stareComanda(comandaId);
+    stare = await citesteStarea();
   } catch (e) {
-    return eroareBaza('Nu pot citi comanda', e, facuta ? mod : null);
+    return eroareBaza('Nu pot citi comanda', e, facuta ? mod : undefined);
   }
-  // Refused: no longer open, not recorded though a folder is set, or recorded by another screen
-  // while this one showed a bill that was not final.
-  if (stare?.status !== 'deschisa' || (stare.mod_plata === null ? folder !== undefined : !facuta && aratate !== null)) {
-    return dupaRefuz(stare, facuta, aratate);
+  const inregistrata = stare?.status === 'deschisa' ? stare.mod_plata : null;
+  // Refused: no longer open; no record though a folder is set or the bill shown is final (it was
+  // taken back); recorded by another screen while this one showed a bill that was not final; or
+  // recorded in another mode than the final bill shows.
+  if (
+    stare?.status !== 'deschisa' ||
+    (inregistrata === null ? folder !== undefined || final : final ? inregistrata !== mod : !facuta && aratate !== null)
+  ) {
+    return dupaRefuz(stare, inregistrata !== null);
   }
-  const inregistrata = stare.mod_plata;
 
   // Recorded: the receipt goes where it began, as it began; a record of an older version takes
   // the folder set now. Its lines are the ones the close will total: they take no change.
@@ -101,16 +119,18 @@ export async function incaseazaComanda(
     } catch (e) {
       return eroareBaza('Nu pot citi comanda', e, inregistrata);
     }
+    // A bill is charged only on the lines it shows, whoever made the record it finishes.
+    if (aratate !== null && !suntAratate(linii, aratate)) return { fel: 'schimbata', inregistrat: inregistrata };
     try {
       await scrieBonFiscal(folderBon, comandaId, stare.masa_bon ?? stare.nume_masa, linii, inregistrata, stare.moment_bon);
     } catch (e) {
       const text = textEroare(e);
-      // Nothing can be placed in a folder that does not exist, and every attempt of this record
-      // writes there: the record this attempt made goes, and the next charge may take another
-      // folder and mode. Any other failure leaves the record to be finished where it began.
-      const retrasa =
-        facuta && text.startsWith(FOLDER_LIPSA) && (await retrageIncasarea(comandaId, stare.inregistrare!).catch(() => false));
-      return { fel: 'eroareBon', text, mod: retrasa ? null : inregistrata };
+      // Its name will never be placed, so no attempt of this record can ever close the order:
+      // the record goes, and the next charge records a new name in the folder set then. Any other
+      // failure leaves the record to be finished where it began.
+      if (!nuVaFiPus(text)) return { fel: 'eroareBon', text, inregistrat: inregistrata };
+      const retrasa = await retrageIncasarea(comandaId, stare.inregistrare!).catch(() => false);
+      return { fel: 'eroareBon', text, inregistrat: retrasa ? null : undefined };
     }
   }
   const bon = folderBon !== undefined;
@@ -122,13 +142,15 @@ export async function incaseazaComanda(
     );
     if (inchisa) return { fel: 'inchisa' };
   } catch (e) {
-    return { fel: 'eroareInchidere', text: textEroare(e), mod: inregistrata, bon };
+    return { fel: 'eroareInchidere', text: textEroare(e), inregistrat: inregistrata, bon };
   }
   let dupa: StareComanda | undefined;
   try {
-    dupa = await stareComanda(comandaId);
+    dupa = await citesteStarea();
   } catch (e) {
-    return { fel: 'eroareInchidere', text: textEroare(e), mod: inregistrata, bon };
+    return { fel: 'eroareInchidere', text: textEroare(e), inregistrat: undefined, bon };
   }
-  return dupaRefuz(dupa, facuta || inregistrata !== null, aratate);
+  // Closed without a record: whoever recorded meanwhile did it. Under a record: another record
+  // now stands, so this one was taken back.
+  return dupaRefuz(dupa, true);
 }

@@ -61,12 +61,70 @@ describe('incaseazaComanda', () => {
     const aratate = await liniiComanda(id);
     const lipsa = join(folder, 'lipsa');
     await salveazaSetare('folder_bon_fiscal', lipsa);
-    expect(await incaseazaComanda(id, 'card', aratate)).toEqual({ fel: 'eroareBon', text: `Folderul nu există: ${lipsa}`, mod: null });
+    expect(await incaseazaComanda(id, 'card', aratate)).toEqual({ fel: 'eroareBon', text: `Folderul nu există: ${lipsa}`, inregistrat: null });
     expect(await comanda(id)).toMatchObject({ status: 'deschisa', mod_plata: null, inchisa_la: null });
     await salveazaSetare('folder_bon_fiscal', folder);
     expect(await incaseazaComanda(id, 'numerar', aratate)).toEqual({ fel: 'inchisa' });
     expect(await comanda(id)).toMatchObject({ status: 'inchisa', mod_plata: 'numerar' });
     expect(bonuri()).toHaveLength(1);
+  });
+
+  test('a name that will never be placed takes back the record whoever made it; a final bill then finishes nothing', async () => {
+    const id = await comandaCuEspresso();
+    const aratate = await liniiComanda(id);
+    // Recorded by another screen into a folder gone since.
+    const lipsa = join(folder, 'disparut');
+    const inregistrare = JSON.stringify({ moment: '1716466500123', folder: lipsa, masa: 'I' });
+    await t.gazda.executa("UPDATE comenzi SET mod_plata = 'card', inchisa_la = $2 WHERE id = $1", [id, inregistrare]);
+    expect(await incaseazaComanda(id, 'card', aratate, true)).toEqual({
+      fel: 'eroareBon',
+      text: `Folderul nu există: ${lipsa}`,
+      inregistrat: null,
+    });
+    expect(await comanda(id)).toMatchObject({ status: 'deschisa', mod_plata: null, inchisa_la: null });
+    // A screen that still shows the bill as final finishes no record and makes none.
+    expect(await incaseazaComanda(id, 'card', aratate, true)).toEqual({ fel: 'schimbata', inregistrat: null });
+    expect(await comanda(id)).toMatchObject({ status: 'deschisa', mod_plata: null });
+    // The next charge records a new name in the folder set now, in either mode.
+    expect(await incaseazaComanda(id, 'numerar', aratate)).toEqual({ fel: 'inchisa' });
+    expect(bonuri()).toEqual([expect.stringMatching(new RegExp(`^bon_\\d+_${id}\\.txt$`))]);
+    expect(bonuri()[0]).not.toBe(`bon_1716466500123_${id}.txt`);
+  });
+
+  test('a final bill is charged only on the lines it shows, in its own mode', async () => {
+    const id = await comandaCuEspresso();
+    const aratate = await liniiComanda(id);
+    // Taken back and recorded again by another screen on another quantity.
+    await t.gazda.executa('UPDATE comenzi_linii SET cantitate = 3 WHERE comanda_id = $1', [id]);
+    const inregistrare = JSON.stringify({ moment: '1716466500123', folder, masa: 'I' });
+    await t.gazda.executa("UPDATE comenzi SET mod_plata = 'card', inchisa_la = $2 WHERE id = $1", [id, inregistrare]);
+    expect(await incaseazaComanda(id, 'card', aratate, true)).toEqual({ fel: 'schimbata', inregistrat: 'card' });
+    // Shown in the other mode: the screen learns the mode that stands.
+    const acum = await liniiComanda(id);
+    expect(await incaseazaComanda(id, 'numerar', acum, true)).toEqual({ fel: 'inregistrata', inregistrat: 'card' });
+    expect(bonuri()).toEqual([]);
+    expect(await incaseazaComanda(id, 'card', acum, true)).toEqual({ fel: 'inchisa' });
+    expect(await comanda(id)).toMatchObject({ status: 'inchisa', mod_plata: 'card', total_bani: 2700 });
+    expect(bonuri()).toEqual([`bon_1716466500123_${id}.txt`]);
+  });
+
+  test('settings that cannot be read stop the charge as a receipt failure, with nothing written', async () => {
+    const id = await comandaCuEspresso();
+    const w = globalThis as unknown as { __meruvaInvoke: (cmd: string, args: Record<string, unknown>) => Promise<unknown> };
+    const bridge = w.__meruvaInvoke;
+    w.__meruvaInvoke = (cmd, args) =>
+      String(args.query).includes('FROM setari') ? Promise.reject(ESEC_DE_PROBA) : bridge(cmd, args);
+    try {
+      expect(await incaseazaComanda(id, 'card', await liniiComanda(id))).toEqual({
+        fel: 'eroareBon',
+        text: ESEC_DE_PROBA,
+        inregistrat: undefined,
+      });
+    } finally {
+      w.__meruvaInvoke = bridge;
+    }
+    expect(await comanda(id)).toMatchObject({ status: 'deschisa', mod_plata: null, inchisa_la: null });
+    expect(bonuri()).toEqual([]);
   });
 
   test('a record the database refuses to store writes no file and leaves the order as it was', async () => {
@@ -85,7 +143,7 @@ describe('incaseazaComanda', () => {
     const id = await comandaCuEspresso();
     const aratate = await liniiComanda(id);
     await t.gazda.executa('UPDATE comenzi_linii SET cantitate = 3 WHERE comanda_id = $1', [id]);
-    expect(await incaseazaComanda(id, 'card', aratate)).toEqual({ fel: 'schimbata' });
+    expect(await incaseazaComanda(id, 'card', aratate)).toEqual({ fel: 'schimbata', inregistrat: null });
     expect(await comanda(id)).toMatchObject({ status: 'deschisa', mod_plata: null, inchisa_la: null });
     expect(bonuri()).toEqual([]);
   });
@@ -93,7 +151,7 @@ describe('incaseazaComanda', () => {
   test('a charge recorded by another opening is not taken over by a screen that did not know it', async () => {
     const id = await comandaCuEspresso();
     await t.gazda.executa("UPDATE comenzi SET mod_plata = 'numerar', inchisa_la = '1716466500123' WHERE id = $1", [id]);
-    expect(await incaseazaComanda(id, 'card', await liniiComanda(id))).toEqual({ fel: 'inregistrata', mod: 'numerar' });
+    expect(await incaseazaComanda(id, 'card', await liniiComanda(id))).toEqual({ fel: 'inregistrata', inregistrat: 'numerar' });
     expect(bonuri()).toEqual([]);
     expect(await comanda(id)).toMatchObject({ status: 'deschisa', mod_plata: 'numerar' });
   });
@@ -107,7 +165,7 @@ describe('incaseazaComanda', () => {
     const nume = `bon_1716466500123_${id}.txt`;
     const e = await t.esecCand("BEFORE UPDATE OF status ON comenzi WHEN NEW.status = 'inchisa'", async () => {
       const r = await incaseazaComanda(id, 'card', null);
-      expect(r).toMatchObject({ fel: 'eroareInchidere', mod: 'numerar', bon: true });
+      expect(r).toMatchObject({ fel: 'eroareInchidere', inregistrat: 'numerar', bon: true });
       if (r.fel === 'eroareInchidere') throw r.text;
     });
     expect(e).toBe(ESEC_DE_PROBA);
@@ -126,7 +184,7 @@ describe('incaseazaComanda', () => {
     await salveazaSetare('folder_bon_fiscal', '');
     const aratate = await liniiComanda(id);
     await t.gazda.executa('UPDATE comenzi_linii SET cantitate = 3 WHERE comanda_id = $1', [id]);
-    expect(await incaseazaComanda(id, 'card', aratate)).toEqual({ fel: 'schimbata' });
+    expect(await incaseazaComanda(id, 'card', aratate)).toEqual({ fel: 'schimbata', inregistrat: null });
     expect(await comanda(id)).toMatchObject({ status: 'deschisa', mod_plata: null });
   });
 
