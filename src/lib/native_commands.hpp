@@ -44,8 +44,8 @@ inline constexpr std::string_view TEXT_SOARTA_NECUNOSCUTA =
 // - success: the file is in the folder now, or was placed there before (it may have been taken
 //   since); then nothing is written, even when the folder is gone;
 // - a refusal starting with "Folderul nu există: ", "Nume de fișier invalid." or "Nu pot scrie
-//   fișierul: ": nothing was placed and this name never will be; every later write of the name
-//   answers the same text (an invalid name is refused as such on every write);
+//   fișierul: ": nothing was placed and this name never will be; every later write of a name
+//   that passes nume_fisier_valid answers the same text;
 // - any other refusal (TEXT_SOARTA_NECUNOSCUTA): the fate is unknown; nothing was placed by this
 //   call, and a later write of the name may still place it.
 // A file already under `nume` that no write placed is replaced and keeps its permission bits.
