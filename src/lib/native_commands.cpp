@@ -4,6 +4,7 @@
 #include "platform/files.hpp"
 #include "platform/net.hpp"
 #include "printer_address.hpp"
+#include "receipt_fates.hpp"
 
 namespace meruva {
 
@@ -11,6 +12,41 @@ namespace {
 
 constexpr std::string_view TIPARESTE_RAW = "tipareste_raw";
 constexpr std::string_view SCRIE_FISIER = "scrie_fisier";
+
+std::unexpected<std::string> necunoscuta(const std::string& eroare) {
+    return std::unexpected(std::string(TEXT_SOARTA_NECUNOSCUTA) + eroare);
+}
+
+// Nothing was placed: the name becomes one that never will be, with its final text, and a file
+// prepared for it goes. Until that mark is made, a name marked as about to be placed keeps its
+// prepared file, for the next write to rename.
+std::unexpected<std::string> refuza(EvidentaBonuri& evidenta, std::string_view folder,
+                                    std::string_view nume, std::string text) {
+    if (auto r = evidenta.marcheaza_refuzat(nume, text); !r) return necunoscuta(r.error());
+    sterge_pregatit(folder, nume);
+    return std::unexpected(std::move(text));
+}
+
+// The last step of a name marked as about to be placed in `folder`: its prepared file goes in.
+// One that is gone went in already (its writer was stopped after the rename) or was removed;
+// either way it is never prepared again.
+std::expected<void, std::string> muta_in_folder(EvidentaBonuri& evidenta, std::string_view folder,
+                                                std::string_view nume) {
+    auto mutat = muta_pregatit(folder, nume);
+    switch (mutat.mutare) {
+        case Mutare::Mutat:
+        case Mutare::Disparut:
+            // Unrecorded, the mark "about to be placed" still says placed to the next write,
+            // which finds no prepared file.
+            (void)evidenta.marcheaza_pus(nume);
+            return {};
+        case Mutare::Ramas:
+            return refuza(evidenta, folder, nume, "Nu pot scrie fișierul: " + mutat.eroare);
+        case Mutare::Nestiut:
+            break;
+    }
+    return necunoscuta(mutat.eroare);
+}
 
 Rezultat ca_rezultat(const std::expected<void, std::string>& r) {
     if (!r) return std::unexpected(r.error());
@@ -26,25 +62,25 @@ Rezultat apel_tipareste_raw(const json::object& args) {
     return ca_rezultat(tipareste_raw(*adresa, *date));
 }
 
-Rezultat apel_scrie_fisier(const json::object& args) {
+Rezultat apel_scrie_fisier(const json::object& args, const FolderBaza& folder_date) {
     auto folder = arg_text(args, SCRIE_FISIER, "folder");
     if (!folder) return std::unexpected(folder.error());
     auto nume = arg_text(args, SCRIE_FISIER, "nume");
     if (!nume) return std::unexpected(nume.error());
     auto continut = arg_text(args, SCRIE_FISIER, "continut");
     if (!continut) return std::unexpected(continut.error());
-    return ca_rezultat(scrie_fisier(*folder, *nume, *continut));
+    return ca_rezultat(scrie_fisier(*folder, *nume, *continut, folder_date));
 }
 
 }  // namespace
 
-bool trateaza_apel(const Apel& apel, const Raspuns& raspuns) {
+bool trateaza_apel(const Apel& apel, const Raspuns& raspuns, const FolderBaza& folder_date) {
     if (apel.comanda == TIPARESTE_RAW) {
         raspuns(apel_tipareste_raw(apel.args));
         return true;
     }
     if (apel.comanda == SCRIE_FISIER) {
-        raspuns(apel_scrie_fisier(apel.args));
+        raspuns(apel_scrie_fisier(apel.args, folder_date));
         return true;
     }
     return false;
@@ -71,13 +107,46 @@ std::expected<void, std::string> tipareste_raw(std::string_view adresa,
 }
 
 std::expected<void, std::string> scrie_fisier(std::string_view folder, std::string_view nume,
-                                              std::string_view continut) {
-    if (!este_folder(folder)) return std::unexpected("Folderul nu există: " + std::string(folder));
+                                              std::string_view continut,
+                                              const FolderBaza& folder_date) {
+    // The fate comes first, before the folder is looked at: a name placed once, in whatever
+    // folder, is never placed again, whatever became of that folder since.
+    auto evidenta = EvidentaBonuri::deschide(folder_date);
+    if (!evidenta) return necunoscuta(evidenta.error());
+    auto soarta = evidenta->soarta(nume);
+    if (!soarta) return necunoscuta(soarta.error());
+    switch (soarta->soarta) {
+        case Soarta::Pus:
+            return {};
+        case Soarta::Refuzat:
+            return std::unexpected(std::move(soarta->refuz));
+        case Soarta::InCurs:
+            return muta_in_folder(*evidenta, soarta->folder, nume);
+        case Soarta::Niciuna:
+            break;
+    }
+    // The previous version marked its names in the receipt folder: one marked there went in,
+    // or was about to with the file it had prepared, which goes in now as it was.
+    if (nume_fisier_valid(nume) && are_semn_vechi(folder, nume)) {
+        if (auto m = evidenta->marcheaza_in_curs(nume, folder); !m) return necunoscuta(m.error());
+        return muta_in_folder(*evidenta, folder, nume);
+    }
+
+    if (!este_folder(folder)) {
+        return refuza(*evidenta, folder, nume, "Folderul nu există: " + std::string(folder));
+    }
     if (!nume_fisier_valid(nume)) return std::unexpected(std::string("Nume de fișier invalid."));
-    auto scris = pune_fisier_o_data(
+    auto pregatit = pregateste_fisier(
         folder, nume, {reinterpret_cast<const std::uint8_t*>(continut.data()), continut.size()});
-    if (!scris) return std::unexpected("Nu pot scrie fișierul: " + scris.error());
-    return {};
+    if (!pregatit) {
+        return refuza(*evidenta, folder, nume, "Nu pot scrie fișierul: " + pregatit.error());
+    }
+    if (auto m = evidenta->marcheaza_in_curs(nume, folder); !m) {
+        // Not marked, so never renamed: a later write prepares it again.
+        sterge_pregatit(folder, nume);
+        return necunoscuta(m.error());
+    }
+    return muta_in_folder(*evidenta, folder, nume);
 }
 
 bool nume_fisier_valid(std::string_view nume) {

@@ -1,7 +1,9 @@
 // The host's own page commands: tipareste_raw (raw bytes to a network printer) and
-// scrie_fisier (a text file into an existing folder). Stateless: every call opens and closes its
-// own connection or file. Each runs to its end on the calling thread (the window's main thread)
-// before it answers; errors are the Romanian texts the page shows unchanged.
+// scrie_fisier (a receipt file into an existing folder). Every call opens and closes its own
+// connection, file or store; what is kept between calls is each receipt name's fate, in the
+// application's data folder (receipt_fates.hpp). Each runs to its end on the calling thread (the
+// window's main thread) before it answers; errors are the Romanian texts the page shows
+// unchanged.
 #pragma once
 
 #include <chrono>
@@ -12,6 +14,7 @@
 #include <string_view>
 
 #include "host/apel.hpp"
+#include "sql/url.hpp"
 
 namespace meruva {
 
@@ -20,19 +23,39 @@ inline constexpr std::chrono::seconds TIMEOUT_IMPRIMANTA{3};
 
 // Takes "tipareste_raw" and "scrie_fisier" (exact names), reads their arguments, runs them and
 // answers (null or the error text) before returning true; returns false, without answering,
-// for any other name.
-bool trateaza_apel(const Apel& apel, const Raspuns& raspuns);
+// for any other name. `folder_date` is the application's data folder, where scrie_fisier keeps
+// the receipt names' fates.
+bool trateaza_apel(const Apel& apel, const Raspuns& raspuns, const FolderBaza& folder_date);
 
 // Connects to the literal "IP:port" `adresa`, sends every byte of `date` and closes. Blocks at
 // most TIMEOUT_IMPRIMANTA for the connection plus TIMEOUT_IMPRIMANTA for each send that stalls.
 std::expected<void, std::string> tipareste_raw(std::string_view adresa,
                                                std::span<const std::uint8_t> date);
 
-// Writes `continut` unchanged into the file `nume` of the existing folder `folder`, creating it
-// or replacing its content, and only once per name: a name already placed there answers success
-// and writes nothing (see pune_fisier_o_data).
+// The start of the answer when a receipt name's fate is unknown: the store of fates in the data
+// folder cannot be opened, read or written (its disk full, the folder not writable), or the
+// receipt folder cannot be examined. It starts with none of the final refusals' texts.
+inline constexpr std::string_view TEXT_SOARTA_NECUNOSCUTA =
+    "Evidența bonurilor fiscale nu poate fi scrisă: ";
+
+// Places `continut` unchanged as the file `nume` of the existing folder `folder`, whole (a
+// reader of the folder never sees a part) and at most once per name, in any folder, by any
+// process on the same data folder `folder_date`. What the page may rely on:
+// - success: the file is in the folder now, or was placed there before (it may have been taken
+//   since); then nothing is written, even when the folder is gone;
+// - a refusal starting with "Folderul nu există: ", "Nume de fișier invalid." or "Nu pot scrie
+//   fișierul: ": nothing was placed and this name never will be; every later write of a name
+//   that passes nume_fisier_valid answers the same text;
+// - any other refusal (TEXT_SOARTA_NECUNOSCUTA): the fate is unknown; nothing was placed by this
+//   call, and a later write of the name may still place it.
+// A file already under `nume` that no write placed is replaced and keeps its permission bits.
+// A write that was stopped after its file was prepared and marked is finished by the next write
+// of the name with what it prepared, never with the new `continut`. Writes of one name, in this
+// process or another, take turns (a file lock in the data folder); the second answers the
+// first's fate.
 std::expected<void, std::string> scrie_fisier(std::string_view folder, std::string_view nume,
-                                              std::string_view continut);
+                                              std::string_view continut,
+                                              const FolderBaza& folder_date);
 
 // False for a name holding "/", "\" or "..", anywhere; the empty name passes.
 bool nume_fisier_valid(std::string_view nume);

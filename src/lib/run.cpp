@@ -52,8 +52,13 @@ void run() {
             [id = c.identificator] { return folder_date_aplicatie(id); }, std::move(in_asteptare));
     });
 
-    // 5. The handler of the page's own commands.
-    constructor.handler(trateaza_apel);
+    // 5. The handler of the page's own commands, which keeps the receipt names' fates in the
+    //    same data folder as the database.
+    FolderBaza folder_date = [] { return folder_date_aplicatie(IDENTIFICATOR); };
+    constructor.handler(
+        [folder_date = std::move(folder_date)](const Apel& apel, const Raspuns& raspuns) {
+            return trateaza_apel(apel, raspuns, folder_date);
+        });
 
     // 6. The context, built on a thread of its own with a large stack.
     std::optional<std::expected<Context, std::string>> context;

@@ -25,13 +25,21 @@ struct Raspuns {
     Rezultat rezultat = json::value(nullptr);
 };
 
-inline Raspuns apeleaza(std::string comanda, json::object args) {
+// `folder_date`: where scrie_fisier keeps its marks; the printer's command needs none.
+inline Raspuns apeleaza(
+    std::string comanda, json::object args, const FolderBaza& folder_date = [] {
+        return std::expected<std::filesystem::path, std::string>(std::unexpect,
+                                                                 "no data folder in this test");
+    }) {
     Apel apel{std::move(comanda), std::move(args), "main", true};
     Raspuns r;
-    r.preluat = trateaza_apel(apel, [&r](Rezultat x) {
-        ++r.raspunsuri;
-        r.rezultat = std::move(x);
-    });
+    r.preluat = trateaza_apel(
+        apel,
+        [&r](Rezultat x) {
+            ++r.raspunsuri;
+            r.rezultat = std::move(x);
+        },
+        folder_date);
     return r;
 }
 

@@ -24,6 +24,7 @@
 #include "native_test_support.hpp"
 #include "platform/files.hpp"
 #include "platform/system_error.hpp"
+#include "receipt_fates.hpp"
 
 namespace meruva {
 namespace {
@@ -31,25 +32,68 @@ namespace {
 namespace fs = std::filesystem;
 using test::apeleaza;
 
+// The connector takes a file the moment it appears; a name placed twice is two fiscal receipts.
+bool e_refuz_final(const std::string& text) {
+    return text.starts_with("Folderul nu există: ") ||
+           text.starts_with("Nume de fișier invalid.") ||
+           text.starts_with("Nu pot scrie fișierul: ");
+}
+
 class ScrieFisier : public testing::Test {
   protected:
     void SetUp() override {
         std::string sablon = (fs::temp_directory_path() / "meruva-fisier-XXXXXX").string();
         ASSERT_NE(::mkdtemp(sablon.data()), nullptr);
-        dir_ = sablon;
+        radacina_ = sablon;
+        dir_ = radacina_ / "bonuri";
+        fs::create_directory(dir_);
+        // Created by the first write, as the database's is by the first load.
+        date_ = radacina_ / "date";
     }
-    void TearDown() override { fs::remove_all(dir_); }
+    void TearDown() override { fs::remove_all(radacina_); }
+
+    FolderBaza folder_date() const {
+        return [d = date_]() -> std::expected<fs::path, std::string> { return d; };
+    }
 
     Rezultat scrie(const std::string& folder, const std::string& nume, const std::string& text) {
-        auto r = apeleaza("scrie_fisier", {{"folder", folder}, {"nume", nume}, {"continut", text}});
+        auto r = apeleaza("scrie_fisier", {{"folder", folder}, {"nume", nume}, {"continut", text}},
+                          folder_date());
         EXPECT_TRUE(r.preluat);
         EXPECT_EQ(r.raspunsuri, 1);
         return r.rezultat;
     }
 
+    // The same write from a process of its own: another instance of the program on the same
+    // data folder. Its answer comes back as its exit code: 0 success, 1 `refuz`, 2 anything else.
+    int scrie_din_alt_proces(const std::string& folder, const std::string& nume,
+                             const std::string& text, const std::string& refuz) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            auto r = scrie_fisier(folder, nume, text, folder_date());
+            ::_exit(r ? 0 : r.error() == refuz ? 1 : 2);
+        }
+        int stare = 0;
+        if (pid < 0 || ::waitpid(pid, &stare, 0) != pid || !WIFEXITED(stare)) return -1;
+        return WEXITSTATUS(stare);
+    }
+
     static std::string citeste(const fs::path& p) {
         std::ifstream f(p, std::ios::binary);
         return {std::istreambuf_iterator<char>(f), {}};
+    }
+
+    // The file holds `continut`, or, with none, is not there.
+    static testing::AssertionResult tine(const fs::path& p,
+                                         const std::optional<std::string>& continut) {
+        if (!continut) {
+            if (fs::exists(p)) return testing::AssertionFailure() << p << " is there";
+            return testing::AssertionSuccess();
+        }
+        if (!fs::exists(p)) return testing::AssertionFailure() << p << " is missing";
+        const std::string gasit = citeste(p);
+        if (gasit != *continut) return testing::AssertionFailure() << p << " holds " << gasit;
+        return testing::AssertionSuccess();
     }
 
     bool gol() const { return fs::is_empty(dir_); }
@@ -66,7 +110,18 @@ class ScrieFisier : public testing::Test {
         return nume;
     }
 
-    fs::path dir_;
+    // Every file and folder under the test's root, the data folder's store included, as if
+    // written `zile` days from now (back for a negative number): a clock that jumps.
+    void muta_timpul(int zile) const {
+        const timespec t{::time(nullptr) + zile * 24 * 3600L, 0};
+        const timespec ambele[2] = {t, t};
+        for (const auto& e : fs::recursive_directory_iterator(radacina_)) {
+            ASSERT_EQ(::utimensat(AT_FDCWD, e.path().c_str(), ambele, AT_SYMLINK_NOFOLLOW), 0)
+                << e.path();
+        }
+    }
+
+    fs::path radacina_, dir_, date_;
 };
 
 TEST_F(ScrieFisier, BonulEsteScrisOctetCuOctet) {
@@ -99,64 +154,240 @@ TEST_F(ScrieFisier, UnFisierStrainIsiPierdeContinutulVechi) {
     EXPECT_EQ(nume_in_folder(), std::vector<std::string>{"bon.txt"});
 }
 
-// The connector takes a receipt the moment it appears: once placed, a name is never placed
-// again, whatever the folder holds now; a writer stopped between its mark and its rename is
-// finished with what it prepared; one stopped before its mark placed nothing.
+// Once placed, a name is never placed again, whatever became of its folder since; the mark is
+// not in that folder, so nothing done to the folder and no clock brings the receipt back.
 TEST_F(ScrieFisier, UnNumePusNuMaiEstePusADouaOara) {
-    const fs::path sub = dir_ / ".meruva-tmp";
     struct Caz {
         const char* ce;
-        std::function<void(const std::string&)> inainte;
-        std::optional<std::string> in_folder;
+        std::function<void(const fs::path&, const std::string&)> dupa_primul;
+        std::optional<std::string> in_folder;  // after the second write; none: no file
     };
-    const auto luat = [&](const std::string& n) {
-        ASSERT_TRUE(scrie(dir_.string(), n, "primul\n").has_value());
-        fs::remove(dir_ / n);
-    };
+    const auto luat = [](const fs::path& f, const std::string& n) { fs::remove(f / n); };
     const Caz cazuri[] = {
-        {"still in the folder",
-         [&](const std::string& n) {
-             ASSERT_TRUE(scrie(dir_.string(), n, "primul\n").has_value());
-         },
-         "primul\n"},
+        {"still in the folder", [](const fs::path&, const std::string&) {}, "primul\n"},
         {"taken by the connector", luat, std::nullopt},
         {"taken, and a file of the name put back",
-         [&](const std::string& n) {
-             luat(n);
-             std::ofstream(dir_ / n) << "altul\n";
+         [&](const fs::path& f, const std::string& n) {
+             luat(f, n);
+             std::ofstream(f / n) << "altul\n";
          },
          "altul\n"},
-        {"stopped between mark and rename",
-         [&](const std::string& n) {
-             fs::create_directory(sub);
-             std::ofstream(sub / (n + ".pregatit")) << "inceput\n";
-             std::ofstream(sub / (n + ".pus"));
+        {"taken, the folder removed and made again",
+         [&](const fs::path& f, const std::string& n) {
+             luat(f, n);
+             fs::remove_all(f);
+             fs::create_directory(f);
          },
-         "inceput\n"},
-        {"stopped before its mark",
-         [&](const std::string& n) {
-             fs::create_directory(sub);
-             std::ofstream(sub / (n + ".pregatit")) << "pe jum";
+         std::nullopt},
+        {"taken, its hidden subfolder removed",
+         [&](const fs::path& f, const std::string& n) {
+             luat(f, n);
+             fs::remove_all(f / ".meruva-tmp");
          },
-         "al doilea\n"},
+         std::nullopt},
+        {"taken, every file 400 days older",
+         [&](const fs::path& f, const std::string& n) {
+             luat(f, n);
+             muta_timpul(-400);
+         },
+         std::nullopt},
+        {"taken, every file 400 days newer",
+         [&](const fs::path& f, const std::string& n) {
+             luat(f, n);
+             muta_timpul(400);
+         },
+         std::nullopt},
+    };
+    int i = 0;
+    for (const auto& c : cazuri) {
+        const fs::path folder = radacina_ / ("bonuri-" + std::to_string(++i));
+        fs::create_directory(folder);
+        const std::string n = "bon_1717171717171_" + std::to_string(i) + ".txt";
+        ASSERT_TRUE(scrie(folder, n, "primul\n").has_value()) << c.ce;
+        c.dupa_primul(folder, n);
+        auto r = scrie(folder, n, "al doilea\n");
+        ASSERT_TRUE(r.has_value()) << c.ce << ": " << r.error();
+        EXPECT_TRUE(tine(folder / n, c.in_folder)) << c.ce;
+        EXPECT_FALSE(fs::exists(folder / ".meruva-tmp" / (n + ".pregatit"))) << c.ce;
+    }
+}
+
+// A placed name answers as placed wherever it is written next, even with its folder gone for
+// good: the order it belongs to can close.
+TEST_F(ScrieFisier, UnNumePusRaspundePusCuFolderulDisparut) {
+    ASSERT_TRUE(scrie(dir_, "bon_1_1.txt", "primul\n").has_value());
+    fs::remove_all(dir_);
+    auto r = scrie(dir_, "bon_1_1.txt", "al doilea\n");
+    ASSERT_TRUE(r.has_value()) << r.error();
+    EXPECT_FALSE(fs::exists(dir_));
+    const fs::path alt = radacina_ / "alt";
+    fs::create_directory(alt);
+    ASSERT_TRUE(scrie(alt, "bon_1_1.txt", "al treilea\n").has_value());
+    EXPECT_TRUE(fs::is_empty(alt));
+}
+
+// The previous version marked its names in the receipt folder's hidden subfolder: those marks
+// still count. One stopped between its mark and its rename is finished with what it prepared;
+// a prepared file without a mark was never placed.
+TEST_F(ScrieFisier, SemneleVersiuniiAnterioareConteaza) {
+    const fs::path sub = dir_ / ".meruva-tmp";
+    fs::create_directory(sub);
+    struct Caz {
+        const char* ce;
+        std::optional<std::string> pregatit, semn;
+        std::optional<std::string> in_folder;
+    };
+    const Caz cazuri[] = {
+        {"marked, taken", std::nullopt, "", std::nullopt},
+        {"stopped between mark and rename", "inceput\n", "", "inceput\n"},
+        {"stopped before its mark", "pe jum", std::nullopt, "al doilea\n"},
     };
     int i = 0;
     for (const auto& c : cazuri) {
         const std::string n = "bon_1717171717171_" + std::to_string(++i) + ".txt";
-        c.inainte(n);
-        auto r = scrie(dir_.string(), n, "al doilea\n");
+        if (c.pregatit) std::ofstream(sub / (n + ".pregatit")) << *c.pregatit;
+        if (c.semn) std::ofstream(sub / (n + ".pus")) << *c.semn;
+        auto r = scrie(dir_, n, "al doilea\n");
         ASSERT_TRUE(r.has_value()) << c.ce << ": " << r.error();
-        if (c.in_folder) {
-            EXPECT_EQ(citeste(dir_ / n), *c.in_folder) << c.ce;
-        } else {
-            EXPECT_FALSE(fs::exists(dir_ / n)) << c.ce;
-        }
+        EXPECT_TRUE(tine(dir_ / n, c.in_folder)) << c.ce;
         EXPECT_FALSE(fs::exists(sub / (n + ".pregatit"))) << c.ce;
-        EXPECT_TRUE(fs::exists(sub / (n + ".pus"))) << c.ce;
+        // Now the data folder knows it: the old mark is no longer needed.
+        fs::remove_all(sub);
+        fs::remove(dir_ / n);
+        ASSERT_TRUE(scrie(dir_, n, "al treilea\n").has_value()) << c.ce;
+        EXPECT_FALSE(fs::exists(dir_ / n)) << c.ce;
+        fs::create_directory(sub);
     }
 }
 
-// Two processes placing the same names at once: each name appears in the folder once.
+// A writer killed between its mark "about to be placed" and its rename leaves that mark and its
+// prepared file; one killed after the rename leaves the mark alone (its file may have been taken
+// already). The next write finishes the first with what was prepared, in the folder it was
+// being placed in, and writes nothing for the second.
+TEST_F(ScrieFisier, OScriereOpritaInainteDeRedenumireSeTerminaCuCePregatise) {
+    const fs::path inainte = radacina_ / "folderul-de-atunci";
+    fs::create_directory(inainte);
+    const auto octeti = [](const std::string& t) {
+        return std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(t.data()),
+                                             t.size());
+    };
+    struct Caz {
+        const char* ce;
+        bool pregatit;  // the prepared file is still there
+        fs::path folder_atunci;
+        std::optional<std::string> in_folder_atunci;
+    };
+    const Caz cazuri[] = {
+        {"killed before the rename", true, dir_, "pregatit\n"},
+        {"killed before the rename, the setting changed since", true, inainte, "pregatit\n"},
+        {"killed after the rename, the file taken", false, dir_, std::nullopt},
+    };
+    int i = 0;
+    for (const auto& c : cazuri) {
+        const std::string n = "bon_1717171717171_" + std::to_string(++i) + ".txt";
+        {
+            // What the killed writer left, in its own order; the store's lock goes with it.
+            auto evidenta = EvidentaBonuri::deschide(folder_date());
+            ASSERT_TRUE(evidenta.has_value()) << evidenta.error();
+            ASSERT_TRUE(pregateste_fisier(c.folder_atunci.string(), n, octeti("pregatit\n")));
+            ASSERT_TRUE(evidenta->marcheaza_in_curs(n, c.folder_atunci.string()));
+            if (!c.pregatit) {
+                ASSERT_EQ(muta_pregatit(c.folder_atunci.string(), n).mutare, Mutare::Mutat);
+                fs::remove(c.folder_atunci / n);
+            }
+        }
+        auto r = scrie(dir_, n, "nou\n");
+        ASSERT_TRUE(r.has_value()) << c.ce << ": " << r.error();
+        EXPECT_TRUE(tine(c.folder_atunci / n, c.in_folder_atunci)) << c.ce;
+        if (c.folder_atunci != dir_) {
+            EXPECT_FALSE(fs::exists(dir_ / n)) << c.ce;
+        }
+        EXPECT_FALSE(fs::exists(c.folder_atunci / ".meruva-tmp" / (n + ".pregatit"))) << c.ce;
+        // Placed now: taken, it does not come back.
+        fs::remove(c.folder_atunci / n);
+        ASSERT_TRUE(scrie(dir_, n, "nou\n").has_value()) << c.ce;
+        EXPECT_FALSE(fs::exists(c.folder_atunci / n)) << c.ce;
+        EXPECT_FALSE(fs::exists(dir_ / n)) << c.ce;
+    }
+}
+
+// A write that fails with nothing placed is final: the name is never placed, in this process or
+// another, in this folder or another, even once the folder is mended; every later write answers
+// the first refusal.
+TEST_F(ScrieFisier, UnNumeRefuzatNuEsteNiciodataPus) {
+    struct Caz {
+        const char* ce;
+        fs::path folder;
+        std::function<void()> strica, repara;
+        std::string refuz;
+    };
+    const fs::path lipsa = radacina_ / "lipsa";
+    const fs::path blocat = radacina_ / "blocat";
+    const Caz cazuri[] = {
+        {"the folder missing", lipsa, [] {}, [&] { fs::create_directory(lipsa); },
+         "Folderul nu există: " + lipsa.string()},
+        // Root passes every permission check: a file where the hidden subfolder goes is a folder
+        // that cannot be written.
+        {"the folder not writable", blocat,
+         [&] {
+             fs::create_directory(blocat);
+             std::ofstream(blocat / ".meruva-tmp") << "x";
+         },
+         [&] { fs::remove(blocat / ".meruva-tmp"); },
+         "Nu pot scrie fișierul: " + text_eroare_sistem(ENOTDIR)},
+    };
+    int i = 0;
+    for (const auto& c : cazuri) {
+        const std::string n = "bon_1717171717171_" + std::to_string(++i) + ".txt";
+        c.strica();
+        auto r = scrie(c.folder, n, "primul\n");
+        ASSERT_FALSE(r.has_value()) << c.ce;
+        EXPECT_EQ(r.error(), c.refuz) << c.ce;
+        c.repara();
+        EXPECT_EQ(scrie_din_alt_proces(c.folder, n, "al doilea\n", c.refuz), 1) << c.ce;
+        r = scrie(c.folder, n, "al treilea\n");
+        ASSERT_FALSE(r.has_value()) << c.ce;
+        EXPECT_EQ(r.error(), c.refuz) << c.ce;
+        // Nor in a folder that always worked.
+        EXPECT_EQ(scrie(dir_, n, "al patrulea\n").error(), c.refuz) << c.ce;
+        EXPECT_EQ(nume_in(c.folder, ".meruva-tmp"), std::vector<std::string>{}) << c.ce;
+        EXPECT_FALSE(fs::exists(c.folder / ".meruva-tmp" / (n + ".pregatit"))) << c.ce;
+    }
+    EXPECT_TRUE(gol());
+}
+
+// When the data folder cannot take a mark, the fate is unknown: nothing is placed, the answer
+// is no final refusal, and a later write, once the data folder is mended, places the name.
+TEST_F(ScrieFisier, FaraEvidentaSoartaEsteNecunoscuta) {
+    struct Caz {
+        const char* ce;
+        std::function<void()> strica;
+    };
+    const Caz cazuri[] = {
+        {"the data folder a file", [&] { std::ofstream(date_) << "x"; }},
+        {"the store a folder",
+         [&] { fs::create_directories(date_ / std::string(FISIER_EVIDENTA_BONURI)); }},
+        {"the lock a folder",
+         [&] { fs::create_directories(date_ / std::string(FISIER_BLOCARE_BONURI)); }},
+    };
+    int i = 0;
+    for (const auto& c : cazuri) {
+        const std::string n = "bon_1717171717171_" + std::to_string(++i) + ".txt";
+        fs::remove_all(date_);
+        c.strica();
+        auto r = scrie(dir_, n, "primul\n");
+        ASSERT_FALSE(r.has_value()) << c.ce;
+        EXPECT_TRUE(r.error().starts_with(TEXT_SOARTA_NECUNOSCUTA)) << c.ce << ": " << r.error();
+        EXPECT_FALSE(e_refuz_final(r.error())) << c.ce;
+        EXPECT_FALSE(fs::exists(dir_ / n)) << c.ce;
+        fs::remove_all(date_);
+        ASSERT_TRUE(scrie(dir_, n, "al doilea\n").has_value()) << c.ce;
+        EXPECT_EQ(citeste(dir_ / n), "al doilea\n") << c.ce;
+    }
+}
+
+// Two instances on one data folder placing the same names at once take turns: each name appears
+// in the folder once.
 TEST_F(ScrieFisier, DouaProceseNuPunAcelasiNumeDeDouaOri) {
     test::Descriptor inotify(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
     ASSERT_GE(inotify.fd(), 0);
@@ -170,10 +401,8 @@ TEST_F(ScrieFisier, DouaProceseNuPunAcelasiNumeDeDouaOri) {
             int esuate = 0;
             for (int i = 0; i < BONURI; ++i) {
                 const auto text = "[BON]\ncomanda=" + std::to_string(i) + "\n[SFARSIT]\n";
-                const std::span<const std::uint8_t> octeti(
-                    reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
-                if (!pune_fisier_o_data(dir_.string(), "bon_1_" + std::to_string(i) + ".txt",
-                                        octeti)) {
+                if (!scrie_fisier(dir_.string(), "bon_1_" + std::to_string(i) + ".txt", text,
+                                  folder_date())) {
                     ++esuate;
                 }
             }
@@ -199,10 +428,16 @@ TEST_F(ScrieFisier, DouaProceseNuPunAcelasiNumeDeDouaOri) {
     for (const auto& [nume, de_cate_ori] : aparitii) EXPECT_EQ(de_cate_ori, 1) << nume;
 }
 
-// A write that fails half-way leaves the name as it was and no temporary file behind.
+// A write that fails half-way leaves the name as it was and no temporary file behind. With the
+// data disk as full as the receipt folder's, the store cannot take the refusal either: the fate
+// is unknown, and the names go in once they can.
 TEST_F(ScrieFisier, OScriereEsuataNuLasaNimicPeJumatate) {
     std::ofstream(dir_ / "bon.txt") << "vechi\n";
-    // Files of the process may grow to 1000 bytes: the 5000 fail with EFBIG part way.
+    // The store exists already, as it does once the first receipt was written.
+    ASSERT_TRUE(scrie(dir_.string(), "bon_0_0.txt", "primul\n").has_value());
+    fs::remove(dir_ / "bon_0_0.txt");
+    // Files of the process may grow to 1000 bytes: the 5000 fail with EFBIG part way, and so
+    // does the store's journal.
     std::signal(SIGXFSZ, SIG_IGN);
     rlimit inainte{};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &inainte), 0);
@@ -212,13 +447,13 @@ TEST_F(ScrieFisier, OScriereEsuataNuLasaNimicPeJumatate) {
     auto r = scrie(dir_.string(), "bon.txt", std::string(5000, 'x'));
     auto nou = scrie(dir_.string(), "bon_1_2.txt", std::string(5000, 'x'));
     ::setrlimit(RLIMIT_FSIZE, &inainte);
-    ASSERT_FALSE(r.has_value());
-    EXPECT_EQ(r.error(), "Nu pot scrie fișierul: " + text_eroare_sistem(EFBIG));
-    EXPECT_FALSE(nou.has_value());
+    for (const auto& raspuns : {r, nou}) {
+        ASSERT_FALSE(raspuns.has_value());
+        EXPECT_TRUE(raspuns.error().starts_with(TEXT_SOARTA_NECUNOSCUTA)) << raspuns.error();
+    }
     EXPECT_EQ(citeste(dir_ / "bon.txt"), "vechi\n");
     EXPECT_EQ(nume_in_folder(), std::vector<std::string>{"bon.txt"});
-    // Nothing was placed, so nothing is marked: the same names go in once they can.
-    EXPECT_EQ(nume_in(dir_ / ".meruva-tmp", "curatare"), std::vector<std::string>{});
+    EXPECT_EQ(nume_in(dir_ / ".meruva-tmp"), std::vector<std::string>{});
     ASSERT_TRUE(scrie(dir_.string(), "bon_1_2.txt", "nou\n").has_value());
     EXPECT_EQ(citeste(dir_ / "bon_1_2.txt"), "nou\n");
 }
@@ -296,32 +531,10 @@ TEST_F(ScrieFisier, UnFolderUrmaritNuVedeNiciodataUnBonPeJumatate) {
     EXPECT_EQ(nume_in_folder(), asteptate);
 }
 
-// The folder only ever holds whole receipts: what is prepared lives in a hidden subfolder. Once a
-// day a write sweeps from it what is old: the files of a killed writer, marks older than a month
-// (a name is never charged again that late) and prepared files that old that no mark names.
-TEST_F(ScrieFisier, TemporarulNuStaInFolderSiRamasiteleVechiDispar) {
-    const fs::path sub = dir_ / ".meruva-tmp";
-    fs::create_directory(sub);
-    // A process that has ended, and one that is alive (the one that started these tests).
-    const pid_t mort = ::fork();
-    ASSERT_GE(mort, 0);
-    if (mort == 0) ::_exit(0);
-    ASSERT_EQ(::waitpid(mort, nullptr, 0), mort);
-    const std::string ramas = std::to_string(mort) + "-0.tmp";
-    const std::string viu = std::to_string(::getppid()) + "-7.tmp";
-    const auto varsta = [&](const std::string& n, std::chrono::hours h) {
-        const timespec t[2] = {{::time(nullptr) - h.count() * 3600, 0},
-                               {::time(nullptr) - h.count() * 3600, 0}};
-        ASSERT_EQ(::utimensat(AT_FDCWD, (sub / n).c_str(), t, 0), 0) << n;
-    };
-    for (const auto& n : {ramas, viu, std::string("altceva.txt"), std::string("vechi.pus"),
-                          std::string("nou.pus"), std::string("vechi.pregatit"),
-                          std::string("pastrat.pregatit"), std::string("pastrat.pus")}) {
-        std::ofstream(sub / n) << "[BON]\ncomanda=1\n[SFARSIT]\n";
-    }
-    const auto luna = std::chrono::hours(31 * 24);
-    for (const char* n : {"vechi.pus", "vechi.pregatit", "pastrat.pregatit"}) varsta(n, luna);
-
+// The receipt folder only ever holds whole receipts: a file is prepared in its hidden
+// subfolder, which keeps nothing once the receipt is in place. What says that a name was placed
+// lives in the data folder, so nothing there is swept, by time or otherwise.
+TEST_F(ScrieFisier, InFolderNuRamaneNimicAlScriitorului) {
     test::Descriptor inotify(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
     ASSERT_GE(inotify.fd(), 0);
     ASSERT_GE(
@@ -339,36 +552,23 @@ TEST_F(ScrieFisier, TemporarulNuStaInFolderSiRamasiteleVechiDispar) {
         }
     }
     EXPECT_EQ(fisiere_in_folder, std::vector<std::string>{"bon_1_1.txt"});
-    std::vector<std::string> asteptate{viu,       "altceva.txt",      "bon_1_1.txt.pus", "curatare",
-                                       "nou.pus", "pastrat.pregatit", "pastrat.pus"};
-    std::sort(asteptate.begin(), asteptate.end());
-    EXPECT_EQ(nume_in(sub), asteptate);
-
-    // Not again the same day: an old mark made since stays until the next sweep.
-    std::ofstream(sub / "vechi.pus");
-    varsta("vechi.pus", luna);
-    ASSERT_TRUE(scrie(dir_.string(), "bon_2_2.txt", "doi\n").has_value());
-    EXPECT_TRUE(fs::exists(sub / "vechi.pus"));
-    varsta("curatare", std::chrono::hours(25));
-    ASSERT_TRUE(scrie(dir_.string(), "bon_3_3.txt", "trei\n").has_value());
-    EXPECT_FALSE(fs::exists(sub / "vechi.pus"));
-    EXPECT_EQ(nume_in_folder(),
-              (std::vector<std::string>{"bon_1_1.txt", "bon_2_2.txt", "bon_3_3.txt"}));
+    EXPECT_EQ(nume_in(dir_ / ".meruva-tmp"), std::vector<std::string>{});
 }
 
 TEST_F(ScrieFisier, FolderulEsteVerificatPrimul) {
+    // A name refused once answers that refusal ever after: each case has its own.
     const std::string lipsa = (dir_ / "lipsa").string();
     EXPECT_EQ(scrie(lipsa, "../x.txt", "x").error(), "Folderul nu există: " + lipsa);
-    EXPECT_EQ(scrie("", "bon.txt", "x").error(), "Folderul nu există: ");
+    EXPECT_EQ(scrie("", "bon_1.txt", "x").error(), "Folderul nu există: ");
     // Quoted as sent, not trimmed; a file is no folder.
-    EXPECT_EQ(scrie(dir_.string() + " ", "bon.txt", "x").error(),
+    EXPECT_EQ(scrie(dir_.string() + " ", "bon_2.txt", "x").error(),
               "Folderul nu există: " + dir_.string() + " ");
     std::ofstream(dir_ / "fisier") << "x";
-    EXPECT_EQ(scrie((dir_ / "fisier").string(), "bon.txt", "x").error(),
+    EXPECT_EQ(scrie((dir_ / "fisier").string(), "bon_3.txt", "x").error(),
               "Folderul nu există: " + (dir_ / "fisier").string());
     // A NUL would make the system examine a shorter path: the folder does not exist.
     const std::string cu_nul = dir_.string() + std::string("\0x", 2);
-    EXPECT_EQ(scrie(cu_nul, "bon.txt", "x").error(), "Folderul nu există: " + cu_nul);
+    EXPECT_EQ(scrie(cu_nul, "bon_4.txt", "x").error(), "Folderul nu există: " + cu_nul);
 }
 
 TEST_F(ScrieFisier, NumeRefuzate) {

@@ -51,16 +51,15 @@ int main(int argc, char** argv) {
     }
     std::map<std::string, std::vector<Migrare>> in_asteptare;
     in_asteptare.emplace(std::string(URL_BAZA_DATE), migrari());
-    auto sql = std::make_shared<PluginSql>(
-        [dir = std::filesystem::path(
-             data_dir)]() -> std::expected<std::filesystem::path, std::string> { return dir; },
-        std::move(in_asteptare));
+    const FolderBaza folder_date = [dir = std::filesystem::path(data_dir)]()
+        -> std::expected<std::filesystem::path, std::string> { return dir; };
+    auto sql = std::make_shared<PluginSql>(folder_date, std::move(in_asteptare));
 
     // The window runs native commands on its one main thread; keep them one at a time here too.
     std::mutex nativ;
-    HandlerApel handler = [&nativ](const Apel& apel, const Raspuns& r) {
+    HandlerApel handler = [&nativ, &folder_date](const Apel& apel, const Raspuns& r) {
         std::lock_guard lock(nativ);
-        return trateaza_apel(apel, r);
+        return trateaza_apel(apel, r, folder_date);
     };
     Dispecer dispecer(*context, {{"sql", sql}}, handler);
 

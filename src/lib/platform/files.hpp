@@ -1,6 +1,8 @@
-// The file system as the receipt writer needs it: is a path a folder, where does a name inside
-// it go, and writing a file that appears whole or not at all. Errors are system error texts
-// (platform/system_error.hpp). Stateless; any thread.
+// The receipt folder as the receipt writer needs it: is a path a folder, where does a name inside
+// it go, and the steps by which a file appears there whole under its name: prepared beside the
+// receipts, then renamed into place. These steps hold no record of what was placed; the caller
+// keeps each name's fate (receipt_fates.hpp) and runs them under its lock. Errors are system
+// error texts (platform/system_error.hpp). Stateless; any thread.
 #pragma once
 
 #include <cstdint>
@@ -19,17 +21,36 @@ bool este_folder(std::string_view cale);
 // text already ends in one.
 std::string uneste_cale(std::string_view folder, std::string_view nume);
 
-// Places `continut` as the file `nume` inside `folder` at most once: the name shows either what
-// it held before or the whole new text, never a part, and once a text has been placed under a
-// name no later call, in this process or another, places one again, whether or not the file is
-// still there (a reader may have taken it). The bytes are prepared and flushed in the hidden
-// subfolder ".meruva-tmp" of `folder`, a durable mark is made there, and the prepared file is
-// renamed onto `nume`. A call that finds the mark answers success and writes nothing; one that
-// also finds the prepared file (its writer stopped between the mark and the rename) renames it,
-// as it was prepared. No file but `nume` ever appears in `folder` itself. A file already there
-// without a mark is replaced and keeps its permission bits. On failure nothing is placed and
-// `nume` is left as it was. Marks go after a month. One call at a time per folder (a file lock).
-std::expected<void, std::string> pune_fisier_o_data(std::string_view folder, std::string_view nume,
-                                                    std::span<const std::uint8_t> continut);
+// Writes the whole of `continut`, flushed to the disk with its name, as the prepared file of
+// `nume`: in the hidden subfolder ".meruva-tmp" of `folder` (created when missing), never in
+// `folder` itself, so that a reader of the folder only ever sees whole files. It takes the
+// permission bits of a file already under `nume`. Fails when `nume` names the folder itself or
+// a directory in it, or when the prepared file cannot be written; then no prepared file is left
+// and `folder` is as it was.
+std::expected<void, std::string> pregateste_fisier(std::string_view folder, std::string_view nume,
+                                                   std::span<const std::uint8_t> continut);
+
+enum class Mutare {
+    Mutat,     // the prepared file is now `nume` in the folder
+    Disparut,  // there is no prepared file (nor, maybe, its folder): it went in, or was removed
+    Ramas,     // the rename failed and the prepared file is still where it was: nothing placed
+    Nestiut,   // the rename failed and whether the prepared file is still there cannot be seen
+};
+
+struct RezultatMutare {
+    Mutare mutare;
+    std::string eroare;  // Ramas and Nestiut: why
+};
+
+// Renames the prepared file of `nume` onto `nume` in `folder`, replacing a file there, and
+// flushes the folder so that the new name reaches the disk.
+RezultatMutare muta_pregatit(std::string_view folder, std::string_view nume);
+
+// Removes the prepared file of `nume`, if any.
+void sterge_pregatit(std::string_view folder, std::string_view nume);
+
+// True when the previous version of the writer left its mark that `nume` went (or was about to
+// go) into `folder`: that version kept its marks in the hidden subfolder.
+bool are_semn_vechi(std::string_view folder, std::string_view nume);
 
 }  // namespace meruva

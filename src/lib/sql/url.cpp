@@ -12,10 +12,7 @@ std::expected<std::string_view, std::string> nume_fisier_url(std::string_view db
     return db.substr(doua_puncte + 1);
 }
 
-std::expected<std::filesystem::path, std::string> fisier_baza(std::string_view db,
-                                                              const FolderBaza& folder) {
-    auto nume = nume_fisier_url(db);
-    if (!nume) return std::unexpected(nume.error());
+std::expected<std::filesystem::path, std::string> folder_creat(const FolderBaza& folder) {
     auto dosar = folder();
     if (!dosar) return std::unexpected(dosar.error());
     std::error_code ec;
@@ -24,6 +21,15 @@ std::expected<std::filesystem::path, std::string> fisier_baza(std::string_view d
         return std::unexpected("cannot create the database folder " + dosar->string() + ": " +
                                ec.message());
     }
+    return dosar;
+}
+
+std::expected<std::filesystem::path, std::string> fisier_baza(std::string_view db,
+                                                              const FolderBaza& folder) {
+    auto nume = nume_fisier_url(db);
+    if (!nume) return std::unexpected(nume.error());
+    auto dosar = folder_creat(folder);
+    if (!dosar) return std::unexpected(dosar.error());
     return *dosar / std::filesystem::path(*nume);
 }
 

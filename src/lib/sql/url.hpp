@@ -17,6 +17,9 @@ using FolderBaza = std::function<std::expected<std::filesystem::path, std::strin
 // otherwise "invalid connection url: " + db.
 std::expected<std::string_view, std::string> nume_fisier_url(std::string_view db);
 
+// The folder `folder` gives, created with every missing parent.
+std::expected<std::filesystem::path, std::string> folder_creat(const FolderBaza& folder);
+
 // The database file of `db`, its folder created with every missing parent.
 std::expected<std::filesystem::path, std::string> fisier_baza(std::string_view db,
                                                               const FolderBaza& folder);

@@ -1,15 +1,10 @@
 #include "platform/files.hpp"
 
-#include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
-#include <chrono>
 #include <string>
 
 #include "platform/linux/write_all.hpp"
@@ -22,16 +17,17 @@ namespace {
 // A path holding a NUL cannot be handed to the system: it would name a shorter path.
 bool se_poate_transmite(std::string_view cale) { return cale.find('\0') == std::string_view::npos; }
 
-int deschide_la(int dir, const char* nume, int flaguri, mode_t mod) {
+// A name that leads out of the folder has no prepared file or mark of its own.
+bool nume_simplu(std::string_view nume) {
+    return se_poate_transmite(nume) && nume.find('/') == std::string_view::npos;
+}
+
+int deschide_la(int dir, const char* nume, int flaguri, mode_t mod = 0) {
     int fd;
     do {
         fd = ::openat(dir, nume, flaguri, mod);
     } while (fd < 0 && errno == EINTR);
     return fd;
-}
-
-int deschide(const std::string& cale, int flaguri, mode_t mod) {
-    return deschide_la(AT_FDCWD, cale.c_str(), flaguri, mod);
 }
 
 // Closes on every path out of a scope.
@@ -42,68 +38,31 @@ struct Fd {
     }
 };
 
-bool exista_la(int dir, const std::string& nume) {
-    struct stat st {};
-    return ::fstatat(dir, nume.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+Fd deschide_folder(std::string_view folder) {
+    return {deschide_la(AT_FDCWD, std::string(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
 }
 
 // Beside the receipts, never among them: a connector that takes every file of the folder sees
-// only whole receipts. A subfolder keeps the rename on one file system. For a name it holds the
-// prepared file and the mark that the name is being or has been placed; their suffixes differ in
-// their last letter, so no name's file is another name's.
+// only whole receipts. A subfolder keeps the rename on one file system. The previous version of
+// the writer also kept its marks there; their suffix differs from the prepared file's in its last
+// letter, so no name's file is another name's.
 constexpr std::string_view SUBFOLDER_TEMPORAR = ".meruva-tmp";
 constexpr std::string_view SUFIX_PREGATIT = ".pregatit";
 constexpr std::string_view SUFIX_PUS = ".pus";
-// Its time of change is that of the last sweep of old files.
-constexpr const char* CURATARE = "curatare";
-// A name is never written again after a sale has closed; its mark only has to outlive any retry.
-constexpr auto VARSTA_VECHE = std::chrono::days(30);
-constexpr auto INTERVAL_CURATARE = std::chrono::days(1);
 
-bool mai_vechi(const struct stat& st, std::chrono::seconds varsta) {
-    return std::chrono::system_clock::now() - std::chrono::system_clock::from_time_t(st.st_mtime) >
-           varsta;
-}
-
-// At most once a day, under the lock: marks older than a month, prepared files that old that no
-// mark names, and the temporary files of writers that were killed half-way before marks existed
-// (named after their process's id, removed once that process is gone).
-void curata_vechi(int sub) {
-    struct stat st {};
-    if (::fstatat(sub, CURATARE, &st, 0) == 0 && !mai_vechi(st, INTERVAL_CURATARE)) return;
-    if (Fd fd{deschide_la(sub, CURATARE, O_WRONLY | O_CREAT | O_CLOEXEC, 0666)}; fd.fd >= 0) {
-        (void)::futimens(fd.fd, nullptr);
-    }
-    const int copie = ::dup(sub);
-    if (copie < 0) return;
-    DIR* d = ::fdopendir(copie);
-    if (d == nullptr) {
-        ::close(copie);
-        return;
-    }
-    ::rewinddir(d);
-    while (const dirent* e = ::readdir(d)) {
-        const std::string nume = e->d_name;
-        bool sterge = false;
-        if (nume.ends_with(".tmp")) {
-            pid_t pid = 0;
-            const auto [capat, ec] = std::from_chars(nume.data(), nume.data() + nume.size(), pid);
-            sterge = ec == std::errc() && capat != nume.data() && *capat == '-' && pid > 0 &&
-                     pid != ::getpid() && ::kill(pid, 0) != 0 && errno == ESRCH;
-        } else if (nume.ends_with(SUFIX_PUS) || nume.ends_with(SUFIX_PREGATIT)) {
-            sterge = ::fstatat(sub, nume.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-                     mai_vechi(st, VARSTA_VECHE);
-            if (sterge && nume.ends_with(SUFIX_PREGATIT)) {
-                const std::string baza = nume.substr(0, nume.size() - SUFIX_PREGATIT.size());
-                sterge = !exista_la(sub, baza + std::string(SUFIX_PUS));
-            }
-        }
-        if (sterge) (void)::unlinkat(sub, e->d_name, 0);
-    }
-    ::closedir(d);
+std::string in_subfolder(std::string_view nume, std::string_view sufix) {
+    std::string cale(SUBFOLDER_TEMPORAR);
+    cale += '/';
+    cale += nume;
+    cale += sufix;
+    return cale;
 }
 
 std::string eroare_sistem() { return text_eroare_sistem(errno); }
+
+// A name made in a folder reaches the disk once the folder is flushed. A file system that
+// cannot flush a folder at all (it says so with EINVAL) keeps its names as it can.
+bool sincronizeaza_folder(int dir) { return ::fsync(dir) == 0 || errno == EINVAL; }
 
 }  // namespace
 
@@ -121,12 +80,13 @@ std::string uneste_cale(std::string_view folder, std::string_view nume) {
     return cale;
 }
 
-std::expected<void, std::string> pune_fisier_o_data(std::string_view folder, std::string_view nume,
-                                                    std::span<const std::uint8_t> continut) {
-    const std::string tinta = uneste_cale(folder, nume);
-    if (!se_poate_transmite(tinta)) return std::unexpected(text_eroare_sistem(EINVAL));
+std::expected<void, std::string> pregateste_fisier(std::string_view folder, std::string_view nume,
+                                                   std::span<const std::uint8_t> continut) {
+    if (!se_poate_transmite(folder) || !se_poate_transmite(nume)) {
+        return std::unexpected(text_eroare_sistem(EINVAL));
+    }
     const std::string n(nume);
-    Fd dir{deschide(std::string(folder), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0)};
+    Fd dir = deschide_folder(folder);
     if (dir.fd < 0) return std::unexpected(eroare_sistem());
     struct stat vechi {};
     const bool exista = ::fstatat(dir.fd, n.c_str(), &vechi, 0) == 0;
@@ -135,40 +95,16 @@ std::expected<void, std::string> pune_fisier_o_data(std::string_view folder, std
         return std::unexpected(text_eroare_sistem(EISDIR));
     }
     const std::string sub_nume(SUBFOLDER_TEMPORAR);
-    if (::mkdirat(dir.fd, sub_nume.c_str(), 0777) != 0 && errno != EEXIST) {
+    if (::mkdirat(dir.fd, sub_nume.c_str(), 0777) == 0) {
+        // A prepared file lost with a subfolder that never reached the disk would look placed.
+        if (!sincronizeaza_folder(dir.fd)) return std::unexpected(eroare_sistem());
+    } else if (errno != EEXIST) {
         return std::unexpected(eroare_sistem());
     }
-    Fd sub{deschide_la(dir.fd, sub_nume.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0)};
+    Fd sub{deschide_la(dir.fd, sub_nume.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
     if (sub.fd < 0) return std::unexpected(eroare_sistem());
-    // One writer of the folder at a time, in this process or another: the checks and the steps
-    // below see no one else's half-done step.
-    int blocat;
-    do {
-        blocat = ::flock(sub.fd, LOCK_EX);
-    } while (blocat != 0 && errno == EINTR);
-    if (blocat != 0) return std::unexpected(eroare_sistem());
-    curata_vechi(sub.fd);
 
     const std::string pregatit = n + std::string(SUFIX_PREGATIT);
-    const std::string pus = n + std::string(SUFIX_PUS);
-    const auto muta_in_folder = [&]() -> std::expected<void, std::string> {
-        if (::renameat(sub.fd, pregatit.c_str(), dir.fd, n.c_str()) != 0) {
-            return std::unexpected(eroare_sistem());
-        }
-        // The new name itself reaches the disk with its folder. The file is in place by now; a
-        // file system that cannot flush a folder changes nothing of that.
-        (void)::fsync(dir.fd);
-        return {};
-    };
-
-    // Marked: the name went into the folder, or was about to when its writer stopped. Once in,
-    // the connector may have taken it already, so it never goes in again; a prepared file still
-    // here was never moved, and goes in now, as it was begun.
-    if (exista_la(sub.fd, pus)) {
-        if (!exista_la(sub.fd, pregatit)) return {};
-        return muta_in_folder();
-    }
-
     auto scris = [&]() -> std::expected<void, std::string> {
         Fd fd{
             deschide_la(sub.fd, pregatit.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666)};
@@ -181,16 +117,51 @@ std::expected<void, std::string> pune_fisier_o_data(std::string_view folder, std
         const int f = fd.fd;
         fd.fd = -1;
         if (::close(f) != 0) return std::unexpected(eroare_sistem());
-        // The mark reaches the disk, with the prepared file's name, before the name can appear.
-        Fd semn{deschide_la(sub.fd, pus.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666)};
-        if (semn.fd < 0) return std::unexpected(eroare_sistem());
-        auto m = ::fsync(sub.fd) == 0 ? muta_in_folder() : std::unexpected(eroare_sistem());
-        // Not moved, so not placed: a later write may place it.
-        if (!m) (void)::unlinkat(sub.fd, pus.c_str(), 0);
-        return m;
+        if (!sincronizeaza_folder(sub.fd)) return std::unexpected(eroare_sistem());
+        return {};
     }();
     if (!scris) (void)::unlinkat(sub.fd, pregatit.c_str(), 0);
     return scris;
+}
+
+RezultatMutare muta_pregatit(std::string_view folder, std::string_view nume) {
+    if (!se_poate_transmite(folder) || !nume_simplu(nume)) {
+        return {Mutare::Ramas, text_eroare_sistem(EINVAL)};
+    }
+    const std::string n(nume);
+    const auto fara_fisier = [] { return errno == ENOENT || errno == ENOTDIR; };
+    Fd dir = deschide_folder(folder);
+    if (dir.fd < 0) {
+        if (fara_fisier()) return {Mutare::Disparut, {}};
+        return {Mutare::Nestiut, eroare_sistem()};
+    }
+    const std::string pregatit = in_subfolder(n, SUFIX_PREGATIT);
+    if (::renameat(dir.fd, pregatit.c_str(), dir.fd, n.c_str()) == 0) {
+        // The file is in place by now; a folder that cannot be flushed changes nothing of that.
+        (void)::fsync(dir.fd);
+        return {Mutare::Mutat, {}};
+    }
+    const std::string eroare = eroare_sistem();
+    struct stat st {};
+    if (::fstatat(dir.fd, pregatit.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        return {Mutare::Ramas, eroare};
+    }
+    if (fara_fisier()) return {Mutare::Disparut, {}};
+    return {Mutare::Nestiut, eroare};
+}
+
+void sterge_pregatit(std::string_view folder, std::string_view nume) {
+    if (!se_poate_transmite(folder) || !nume_simplu(nume)) return;
+    Fd dir = deschide_folder(folder);
+    if (dir.fd >= 0) (void)::unlinkat(dir.fd, in_subfolder(nume, SUFIX_PREGATIT).c_str(), 0);
+}
+
+bool are_semn_vechi(std::string_view folder, std::string_view nume) {
+    if (!se_poate_transmite(folder) || !nume_simplu(nume)) return false;
+    Fd dir = deschide_folder(folder);
+    struct stat st {};
+    return dir.fd >= 0 &&
+           ::fstatat(dir.fd, in_subfolder(nume, SUFIX_PUS).c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 }  // namespace meruva
