@@ -173,7 +173,7 @@ async function tulbura() {
   let n = 0;
   while (!oprit) {
     await poarta;
-    await asteapta(intre(30, 300));
+    await asteapta(intre(30, 400));
     if (oprit) break;
     operatii.tulburari++;
     if (aleator() < 0.5) {
@@ -183,14 +183,19 @@ async function tulbura() {
     const vechi = `${folderBonuri}-vechi-${++n}`;
     renameSync(folderBonuri, vechi);
     const opresteVechiul = pornesteConector(vechi, iaBon);
-    await asteapta(intre(0, 30));
+    await asteapta(intre(10, 400));
     mkdirSync(folderBonuri);
     // A write under way when the folder went may still end there.
-    await asteapta(500);
-    opresteVechiul();
-    rmSync(vechi, { recursive: true, force: true });
+    plecate.push(
+      asteapta(500).then(() => {
+        opresteVechiul();
+        rmSync(vechi, { recursive: true, force: true });
+      }),
+    );
   }
+  await Promise.all(plecate);
 }
+const plecate: Promise<void>[] = [];
 
 const BON_INTREG = /^\[BON\]\ncomanda=(\d+)\nmasa=([^\n]*)\nmod_plata=(\w+)\n((?:articol=[^\n]*\n)*)total=(\d+)\n\[SFARSIT\]\n$/;
 
