@@ -94,7 +94,7 @@ export function Aplicatie() {
   if (eroare !== null) return <EroareEcran text={eroare} onReincearca={() => void incarcaDate()} />;
   const inapoi = () => revinoLaMese();
   if (ecran === 'admin') return <AdministrareEcran onInapoi={inapoi} dupaPlecare={dupaPlecare} />;
-  if (ecran === 'gestiune') return <GestiuneEcran onInapoi={inapoi} />;
+  if (ecran === 'gestiune') return <GestiuneEcran onInapoi={inapoi} dupaPlecare={dupaPlecare} />;
   if (ecran === 'rapoarte') return <RapoarteEcran onInapoi={inapoi} />;
   if (masaAleasa !== null)
     return (

@@ -1,5 +1,5 @@
 import { expect, test } from 'vitest';
-import { faraCaractereControl } from './caractereControl';
+import { faraCaractereControl, numeCurat, textNume } from './caractereControl';
 
 test.each([
   ['NUL, ESC, GS, US and DEL', 'a\u0000b\u001bc\u001dd\u001fe\u007ff', 'a b c d e f'],
@@ -16,4 +16,16 @@ test.each([
 test('a missing text is an empty one', () => {
   expect(faraCaractereControl(null)).toBe('');
   expect(faraCaractereControl(undefined)).toBe('');
+});
+
+test.each([
+  ['a zero-width space alone', '\u200b', ''],
+  ['a soft hyphen and a word joiner', '\u00ad\u2060', ''],
+  ['byte-order marks and a bidi embedding around blanks', '\ufeff \u202a\ufeff', ''],
+  ['a control character among them', '\u200b\u0007\u200e', ''],
+  ['inside a name each is a blank', ' Ceai\u200bverde\u00ad ', 'Ceai verde'],
+  ['diacritics and the no-break space inside stay', 'Papanași\u00a0cu smântână', 'Papanași\u00a0cu smântână'],
+])('a name: %s', (_caz, text, curat) => {
+  expect(numeCurat(text)).toBe(curat);
+  expect(textNume(text)).toHaveLength(text.length);
 });

@@ -3,6 +3,7 @@ import {
   cantitateScurta,
   cantitateTreiZecimale,
   citesteCantitate,
+  dincoloDeLimita,
   dataAzi,
   formatLei,
   formatSuma,
@@ -111,14 +112,22 @@ describe('typed quantity', () => {
     ['1e400', null],
     ['-1e400', null],
     [`1${'0'.repeat(400)}`, null],
-    // Within a million either way, no further.
-    ['1000000', 1_000_000],
-    ['-1e6', -1_000_000],
-    ['1000000,001', null],
-    ['-1000001', null],
-    ['1e308', null],
+    // Beyond a million a number still: the bound refuses it with its own text.
+    ['1000000,001', 1_000_000.001],
+    ['-3000001', -3_000_001],
+    ['1e308', 1e308],
   ])('%j', (text, cantitate) => {
     expect(citesteCantitate(text)).toBe(cantitate);
+  });
+
+  test.each([
+    [1_000_000, false],
+    [-1e6, false],
+    [1_000_000.001, true],
+    [-1_000_001, true],
+    [1e308, true],
+  ])('%d beyond the bound: %s', (cantitate, dincolo) => {
+    expect(dincoloDeLimita(cantitate)).toBe(dincolo);
   });
 
   test('a minus before a zero gives a plain zero', () => {

@@ -44,13 +44,16 @@ export const CANTITATE_MAXIMA = 1_000_000;
 
 // A typed stock, recipe or receipt quantity: the longest decimal number at the start of the
 // text (a comma may stand for the point), what follows ignored; null when there is none, and
-// when it lies beyond `CANTITATE_MAXIMA` either way (an infinite value too).
+// when it is beyond what a double holds (an infinite value). One beyond `CANTITATE_MAXIMA` is a
+// number still, refused by the bound's own text.
 export function citesteCantitate(text: string): number | null {
   const inceput = /^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?/.exec(text.replace(',', '.').trimStart());
   if (!inceput) return null;
   const cantitate = Number(inceput[0]);
-  return Math.abs(cantitate) <= CANTITATE_MAXIMA ? cantitate + 0 : null; // + 0 turns -0 into 0
+  return Number.isFinite(cantitate) ? cantitate + 0 : null; // + 0 turns -0 into 0
 }
+
+export const dincoloDeLimita = (cantitate: number): boolean => Math.abs(cantitate) > CANTITATE_MAXIMA;
 
 // Stock and movement quantities: three decimals, an exact half away from zero, "-" whenever
 // the value is below zero, even when it rounds to zero.

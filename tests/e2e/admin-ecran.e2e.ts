@@ -2,7 +2,7 @@
 // default size in build/screenshots/ for a look.
 import { join } from 'node:path';
 import { test, expect } from './fixtures';
-import { alegeTab, camp, deschideAdministrare, rand } from './admin';
+import { alegeTab, camp, deschideAdministrare, pretEspressoTinut, rand } from './admin';
 import { comanda, deschideMasa, seteaza, tineComanda } from './pos';
 import { blocheazaScrierea } from './gazda';
 
@@ -92,7 +92,7 @@ test('a position beyond the exact integers of a double is refused in the categor
   expect(await Promise.all(['categorii', 'mese'].map((t) => gazda.sql(`SELECT * FROM ${t} ORDER BY id`)))).toEqual(inainte);
 });
 
-test('a name of one control character is refused with the field\'s message, as one of blanks is; nothing is stored', async ({
+test('a name of control or invisible format characters only is refused with the field\'s message, as one of blanks is; nothing is stored', async ({
   page,
   gazda,
 }) => {
@@ -104,6 +104,10 @@ test('a name of one control character is refused with the field\'s message, as o
     ['Categorii', '+ Adaugă categorie', 'Denumire', ' \u0007\t\u001b', 'Numele categoriei e obligatoriu.'],
     ['Mese', '+ Adaugă masă', 'Denumire', '\u0007', 'Numele mesei e obligatoriu.'],
     ['Mese', '+ Adaugă masă', 'Zonă', '\u0085\u0007', 'Zona e obligatorie (ex. Salon, Terasă).'],
+    ['Produse', '+ Adaugă produs', 'Denumire', '\u200b', 'Numele produsului e obligatoriu.'],
+    ['Categorii', '+ Adaugă categorie', 'Denumire', '\u00ad\u2060', 'Numele categoriei e obligatoriu.'],
+    ['Mese', '+ Adaugă masă', 'Denumire', ' \ufeff\u200e ', 'Numele mesei e obligatoriu.'],
+    ['Mese', '+ Adaugă masă', 'Zonă', '\u200b\u2060', 'Zona e obligatorie (ex. Salon, Terasă).'],
   ] as const) {
     await alegeTab(page, tab);
     await page.getByRole('button', { name: adauga }).click();
@@ -115,22 +119,26 @@ test('a name of one control character is refused with the field\'s message, as o
   expect(await tabele()).toEqual(inainte);
 });
 
-test('a failing activation shows its error above the list of each catalogue tab; the next change clears it', async ({
+test('a failing activation shows its error under its own row, not in a form open on another; the next change clears it', async ({
   page,
   gazda,
 }) => {
   await deschideAdministrare(page, gazda);
-  for (const [tab, tabel, nume] of [
-    ['Produse', 'produse', 'Espresso'],
-    ['Categorii', 'categorii', 'Cafea'],
-    ['Mese', 'mese', 'Masa 3'],
+  for (const [tab, tabel, nume, altul] of [
+    ['Produse', 'produse', 'Espresso', 'Latte'],
+    ['Categorii', 'categorii', 'Cafea', 'Pizza'],
+    ['Mese', 'mese', 'Masa 3', 'Masa 1'],
   ] as const) {
     await alegeTab(page, tab);
+    await rand(page, altul).getByRole('button', { name: 'Editează' }).click();
     await gazda.executa(
       `CREATE TRIGGER activ_oprit BEFORE UPDATE OF activ ON ${tabel} BEGIN SELECT RAISE(ABORT, 'activare oprita'); END`,
     );
     await rand(page, nume).getByRole('button', { name: 'Dezactivează' }).click();
-    await expect(page.locator('.admin-tab > .form-eroare'), tab).toHaveText('error returned from database: (code: 1811) activare oprita');
+    const sub = rand(page, nume).locator('xpath=following-sibling::*[1]');
+    await expect(sub, tab).toHaveText('error returned from database: (code: 1811) activare oprita');
+    await expect(sub).toHaveClass('form-eroare');
+    await expect(page.locator('.admin-form .form-eroare')).toHaveCount(0);
     await expect(rand(page, nume)).toHaveClass('admin-rand');
     await gazda.executa('DROP TRIGGER activ_oprit');
     await rand(page, nume).getByRole('button', { name: 'Dezactivează' }).click();
@@ -160,11 +168,7 @@ test('"← Mese" during a price save under a lock: the map at once, then the fai
   test.slow(); // two writes, each failing only once the host has waited for the lock
   await deschideAdministrare(page, gazda);
   // The save is held at the page until the lock is taken, so the map is seen before it fails.
-  const scriere = await tineComanda(page, 'plugin:sql|execute', 'UPDATE produse SET');
-  await rand(page, 'Espresso').getByRole('button', { name: 'Editează' }).click();
-  await camp(page, 'Preț (lei, cu TVA)').fill('9,50');
-  await page.locator('.btn-salveaza').click();
-  await scriere.sosit;
+  const scriere = await pretEspressoTinut(page, '9,50');
   await rand(page, 'Latte').getByRole('button', { name: 'Dezactivează' }).click();
   await page.locator('.btn-inapoi').click();
   await expect(page.locator('.mese-ecran')).toBeVisible();
@@ -217,4 +221,16 @@ test('a 90-character name without blanks wraps inside its row; amounts and butto
       }),
     );
   expect(await capete(randLung)).toEqual(await capete(rand(page, 'Espresso')));
+});
+
+test('at 1024x768 the VAT rate stays on one line beside a long name and a long category', async ({ page, gazda }) => {
+  await page.setViewportSize({ width: 1024, height: 768 });
+  const lung = 'Pizza Quattro Stagioni cu mozzarella di bufala, prosciutto crudo, ciuperci și anghinare';
+  await gazda.executa("UPDATE produse SET nume = $1 WHERE nume = 'Pizza Margherita'", [lung]);
+  await gazda.executa("UPDATE categorii SET nume = $1 WHERE nume = 'Pizza'", ['Pizza napoletană coaptă în cuptor cu lemne, după rețeta casei']);
+  await deschideAdministrare(page, gazda);
+  const inaltime = async (nume: string) =>
+    (await rand(page, nume).locator('.rand-detaliu', { hasText: /^TVA / }).boundingBox())!.height;
+  await expect(rand(page, lung)).toBeVisible();
+  expect(await inaltime(lung)).toBe(await inaltime('Espresso'));
 });

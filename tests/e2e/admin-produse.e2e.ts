@@ -185,7 +185,8 @@ test('a double tap on "Salvează" stores one product; leaving at once, the order
   const scriere = await tineComanda(page, 'plugin:sql|execute', 'INSERT INTO produse');
   await page.locator('.btn-salveaza').dblclick();
   await scriere.sosit;
-  await page.locator('.btn-salveaza').click();
+  await expect(page.locator('.btn-salveaza')).toHaveText('Se salvează…');
+  await page.locator('.btn-salveaza').click({ force: true });
   // The map reads its lists only once the write has landed.
   await page.getByRole('button', { name: '← Mese' }).click();
   scriere.elibereaza();

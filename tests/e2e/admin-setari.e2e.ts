@@ -282,3 +282,62 @@ test('while the read waits behind a write still on its way, the save says so and
   await expect(mesaj(page)).toHaveCount(0);
   expect(await setari(gazda)).toEqual([{ cheie: 'imprimanta_bucatarie_adresa', valoare: '10.0.0.7:9100' }]);
 });
+
+test('two windows on one database save different settings: each keeps the other\'s, and shows it', async ({
+  page,
+  context,
+  gazda,
+}) => {
+  await seteaza(gazda, 'imprimanta_bucatarie_adresa', '10.0.0.7:9100');
+  await seteaza(gazda, 'folder_bon_fiscal', '/srv/bonuri');
+  const b = await context.newPage();
+  for (const p of [page, b]) {
+    await deschideAdministrare(p, gazda);
+    await alegeTab(p, 'Setări');
+  }
+  const salveaza = (p: Page) => p.getByRole('button', { name: 'Salvează toate setările' });
+  await bucatarie(page).locator('input').fill('10.0.0.70:9100');
+  await salveaza(page).click();
+  await expect(mesaj(page)).toHaveText('Setările au fost salvate.');
+  await note(b).locator('input').fill(' 10.0.0.8:9100');
+  await salveaza(b).click();
+  await expect(mesaj(b)).toHaveText('Setările au fost salvate.');
+
+  expect(await setari(gazda)).toEqual([
+    { cheie: 'folder_bon_fiscal', valoare: '/srv/bonuri' },
+    { cheie: 'imprimanta_bucatarie_adresa', valoare: '10.0.0.70:9100' },
+    { cheie: 'imprimanta_note_adresa', valoare: '10.0.0.8:9100' },
+  ]);
+  // Read back after the save: a field left as read shows what the other window stored.
+  await expect(bucatarie(b).locator('input')).toHaveValue('10.0.0.70:9100');
+  await expect(note(b).locator('input')).toHaveValue(' 10.0.0.8:9100');
+});
+
+test('the saved message goes once a field changes; what "← Mese" leaves unsaved is said on the map', async ({ page, gazda }) => {
+  await deschideAdministrare(page, gazda);
+  await alegeTab(page, 'Setări');
+  await bucatarie(page).locator('input').fill('10.0.0.7:9100');
+  await page.getByRole('button', { name: 'Salvează toate setările' }).click();
+  await expect(mesaj(page)).toHaveText('Setările au fost salvate.');
+  await casa(page).locator('input').fill('/srv/bonuri');
+  await expect(mesaj(page)).toHaveCount(0);
+  await note(page).locator('input').fill('10.0.0.8:9100');
+
+  await page.getByRole('button', { name: '← Mese' }).click();
+  await expect(page.locator('.mese-ecran .form-eroare')).toHaveText(
+    'Nu s-a salvat: setările „Imprimantă note de plată (opțional)”, „Casă de marcat (bon fiscal)” — ai ieșit fără să le salvezi',
+  );
+  expect(await setari(gazda)).toEqual([{ cheie: 'imprimanta_bucatarie_adresa', valoare: '10.0.0.7:9100' }]);
+});
+
+test('at 1024x768 a long receipt folder reads whole in its field', async ({ page, gazda }) => {
+  await page.setViewportSize({ width: 1024, height: 768 });
+  const folder = '\\\\server-casa\\FiscalNet\\Restaurant Meruva\\Bonuri fiscale de trimis\\Casa 1\\In';
+  await seteaza(gazda, 'folder_bon_fiscal', folder);
+  await deschideAdministrare(page, gazda);
+  await alegeTab(page, 'Setări');
+  const camp = casa(page).locator('input');
+  await expect(camp).toHaveValue(folder);
+  expect(await camp.evaluate((c: HTMLInputElement) => c.scrollWidth <= c.clientWidth)).toBe(true);
+  expect(await page.evaluate(() => document.documentElement.scrollWidth)).toBe(1024);
+});

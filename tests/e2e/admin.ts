@@ -3,6 +3,7 @@
 import { expect, type Page } from '@playwright/test';
 import { deschidePagina } from './fixtures';
 import type { GazdaTest } from './gazda';
+import { tineComanda } from './pos';
 
 // Opens the screen from the map and waits until the products and their categories are shown.
 export async function deschideAdministrare(page: Page, gazda: GazdaTest): Promise<void> {
@@ -51,6 +52,17 @@ export const mesaj = (page: Page) => page.locator('.form-eroare');
 export async function salveaza(page: Page): Promise<void> {
   await page.locator('.btn-salveaza').click();
   await expect(page.locator('.admin-form')).toHaveCount(0);
+}
+
+// Saves Espresso at `pret`, the save held at the page until the test lets it go; returns once it
+// has been sent.
+export async function pretEspressoTinut(page: Page, pret: string) {
+  const scriere = await tineComanda(page, 'plugin:sql|execute', 'UPDATE produse SET');
+  await rand(page, 'Espresso').getByRole('button', { name: 'Editează' }).click();
+  await camp(page, 'Preț (lei, cu TVA)').fill(pret);
+  await page.locator('.btn-salveaza').click();
+  await scriere.sosit;
+  return scriere;
 }
 
 // The names of the list's rows, top to bottom.

@@ -74,3 +74,24 @@ test('a movement stored as an infinity shows "?" and the journal still lists eve
   await expect(page.locator('.admin-rand .rand-suma')).toHaveText(['? kg', '+2.000 kg']);
   await expect(page.locator('.admin-tab .setari-explicatie')).toHaveCount(0);
 });
+
+test('at 1024x768 a movement\'s date stays on one line beside a long name and a long reference', async ({ page, gazda }) => {
+  await page.setViewportSize({ width: 1024, height: 768 });
+  const lung = 'Făină albă tip 000 pentru pizza napoletană de la moara veche din Sânmartin, în saci de câte douăzeci';
+  const ids = await ingrediente(gazda, [lung, 'kg', 0], ['Lapte', 'l', 0]);
+  for (const [nume, referinta] of [
+    [lung, 'NIR FACTURA-2026-000123 / Depozitul central Livada SRL, aviz de însoțire 4471'],
+    ['Lapte', 'NIR F-1'],
+  ]) {
+    await gazda.executa(
+      "INSERT INTO miscari_stoc (ingredient_id, tip, cantitate, referinta, data) VALUES ($1, 'intrare', 25, $2, '2026-03-01 09:15:00')",
+      [ids[nume], referinta],
+    );
+  }
+  await deschideGestiune(page, gazda);
+  await alegeTab(page, 'Mișcări');
+  const inaltime = async (nume: string) =>
+    (await page.locator('.admin-rand', { hasText: nume }).locator('.rand-detaliu').first().boundingBox())!.height;
+  await expect(page.locator('.admin-rand')).toHaveCount(2);
+  expect(await inaltime(lung)).toBe(await inaltime('Lapte'));
+});

@@ -9,6 +9,7 @@ import type { GazdaTest } from './gazda';
 const VERIFICA = 'Verifică rândurile: ingredient, cantitate pozitivă și preț valid.';
 const SALVAT = 'NIR salvat — stocurile au fost actualizate.';
 const LIMITA = 'Stocul ar depăși limita de ±1000000 (kg, l, buc).';
+const LIMITA_CANTITATE = 'Cantitatea depășește limita de ±1000000 (kg, l, buc).';
 
 const randuri = (page: Page) => page.locator('.admin-form > .form-randuri').filter({ has: page.getByLabel('Ingredient') });
 const salveaza = (page: Page) => page.getByRole('button', { name: 'Salvează NIR' });
@@ -71,10 +72,12 @@ test('the number is checked first, then the supplier, both trimmed', async ({ pa
   await page.getByLabel('Furnizor').fill('  ');
   await salveaza(page).click();
   await expect(mesaj(page)).toHaveText('Furnizorul e obligatoriu.');
-  // Control characters count as blanks.
-  await page.getByLabel('Furnizor').fill('\u0007');
-  await salveaza(page).click();
-  await expect(mesaj(page)).toHaveText('Furnizorul e obligatoriu.');
+  // Control and invisible format characters count as blanks.
+  for (const furnizor of ['\u0007', '\u200b\u2060']) {
+    await page.getByLabel('Furnizor').fill(furnizor);
+    await salveaza(page).click();
+    await expect(mesaj(page)).toHaveText('Furnizorul e obligatoriu.');
+  }
   await page.getByLabel('Nr. NIR / factură').fill(' \u0007');
   await salveaza(page).click();
   await expect(mesaj(page)).toHaveText('Numărul NIR / facturii e obligatoriu.');
@@ -175,11 +178,14 @@ async function nirTinut(page: Page, gazda: GazdaTest, numar: string) {
   return tineComanda(page, 'plugin:sql|execute', 'INSERT INTO niruri');
 }
 
-test('a double tap on "Salvează NIR" stores the receipt once', async ({ page, gazda }) => {
+test('a double tap on "Salvează NIR" stores the receipt once; meanwhile the button says so', async ({ page, gazda }) => {
   const tinut = await nirTinut(page, gazda, '17');
-  await salveaza(page).dblclick();
+  const buton = page.locator('.admin-form .btn-salveaza');
+  await buton.dblclick();
   await tinut.sosit;
-  await salveaza(page).click();
+  await expect(buton).toHaveText('Se salvează…');
+  await expect(buton).toBeDisabled();
+  await buton.click({ force: true });
   tinut.elibereaza();
   await expect(mesaj(page)).toHaveText(SALVAT);
   await expect(page.getByLabel('Nr. NIR / factură')).toHaveValue('');
@@ -246,10 +252,14 @@ test('a quantity beyond a million, or a receipt that would take a stock past it,
   await page.getByLabel('Nr. NIR / factură').fill('F-9');
   await page.getByLabel('Furnizor').fill('Livada');
   await rand(page, 0, 'Lapte (l)', '1');
-  for (const faina of ['1e308', '1000001', '-1e308']) {
+  for (const [faina, refuz] of [
+    ['1e308', LIMITA_CANTITATE],
+    ['1000001', LIMITA_CANTITATE],
+    ['-1e308', VERIFICA],
+  ]) {
     await rand(page, 1, 'Faina (kg)', faina);
     await salveaza(page).click();
-    await expect(mesaj(page)).toHaveText(VERIFICA);
+    await expect(mesaj(page)).toHaveText(refuz);
     await expect(randuri(page).nth(1).getByLabel('Cantitate')).toHaveValue(faina);
   }
   // Two rows of one ingredient, each within the bound, whose sum takes the stock as stored past it.

@@ -7,6 +7,7 @@ import type { Page, Request } from '@playwright/test';
 import type { GazdaTest } from './gazda';
 
 const INVALIDA = 'Cantitate invalidă (ex. 0,250 pentru 250 de grame).';
+const LIMITA_CANTITATE = 'Cantitatea depășește limita de ±1000000 (kg, l, buc).';
 
 const produs = (page: Page) => page.getByLabel('Produs');
 const ingredient = (page: Page) => page.getByLabel('Ingredient');
@@ -71,10 +72,18 @@ test('with nothing chosen "Adaugă în rețetă" does nothing; a quantity of 0 o
   await expect(page.locator('.form-eroare')).toHaveCount(0);
 
   await ingredient(page).selectOption({ label: 'Faina (kg)' });
-  for (const text of ['abc', '0', '-0,1', '', '1e400', '1e308', '1000000,001']) {
+  for (const [text, refuz] of [
+    ['abc', INVALIDA],
+    ['0', INVALIDA],
+    ['-0,1', INVALIDA],
+    ['', INVALIDA],
+    ['1e400', INVALIDA],
+    ['1e308', LIMITA_CANTITATE],
+    ['1000000,001', LIMITA_CANTITATE],
+  ]) {
     await cantitate(page).fill(text);
     await adauga(page).click();
-    await expect(page.locator('.form-eroare')).toHaveText(INVALIDA);
+    await expect(page.locator('.form-eroare')).toHaveText(refuz);
     await expect(cantitate(page)).toHaveValue(text);
     await expect(ingredient(page).locator('option:checked')).toHaveText('Faina (kg)');
   }
@@ -182,7 +191,7 @@ test('the list shows the product chosen last, whatever order the reads answer in
   expect(await reteta(gazda, paste)).toEqual([]);
 });
 
-test('a second tap on "Adaugă în rețetă" while the first one stores does nothing', async ({ page, gazda }) => {
+test('while "Adaugă în rețetă" stores, its button says so and a second tap does nothing', async ({ page, gazda }) => {
   await ingrediente(gazda, ['Faina', 'kg', 0]);
   await deschideRetete(page, gazda);
   await produs(page).selectOption({ label: 'Pizza Margherita' });
@@ -192,7 +201,11 @@ test('a second tap on "Adaugă în rețetă" while the first one stores does not
   await ingredient(page).selectOption({ label: 'Faina (kg)' });
   await cantitate(page).fill('0,1');
   await adauga(page).click();
-  await adauga(page).click();
+  await tinut.sosit;
+  const buton = page.locator('.form-butoane .btn-salveaza');
+  await expect(buton).toHaveText('Se adaugă…');
+  await expect(buton).toBeDisabled();
+  await buton.click({ force: true });
   tinut.elibereaza();
   await expect(rand(page, 'Faina')).toBeVisible();
   await expect(cantitate(page)).toHaveValue('');

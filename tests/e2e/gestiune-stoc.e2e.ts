@@ -8,6 +8,7 @@ import type { Page } from '@playwright/test';
 const CANTITATE_INVALIDA = 'Cantitate invalidă. Folosește + pentru plus de stoc, - pentru scădere.';
 const REFERINTA = 'ajustare manuala (inventar)';
 const LIMITA = 'Stocul ar depăși limita de ±1000000 (kg, l, buc).';
+const LIMITA_CANTITATE = 'Cantitatea depășește limita de ±1000000 (kg, l, buc).';
 
 const formular = (page: Page, titlu: string) => page.locator('.admin-form', { has: page.locator('h3', { hasText: exact(titlu) }) });
 
@@ -153,12 +154,14 @@ test('a new ingredient is stored trimmed with stock 0; editing changes name and 
   ]);
 });
 
-test('an ingredient name of one control character is refused as one of blanks is', async ({ page, gazda }) => {
+test('an ingredient name of control or invisible format characters only is refused as one of blanks is', async ({ page, gazda }) => {
   await deschideGestiune(page, gazda);
   await page.getByRole('button', { name: '+ Adaugă ingredient' }).click();
-  await page.getByLabel('Denumire').fill('\u0007');
-  await page.getByRole('button', { name: 'Salvează' }).click();
-  await expect(page.locator('.form-eroare')).toHaveText('Numele ingredientului e obligatoriu.');
+  for (const nume of ['\u0007', '\u200b', '\u00ad\u2060', ' \ufeff\u200e']) {
+    await page.getByLabel('Denumire').fill(nume);
+    await page.getByRole('button', { name: 'Salvează' }).click();
+    await expect(page.locator('.form-eroare'), JSON.stringify(nume)).toHaveText('Numele ingredientului e obligatoriu.');
+  }
   expect(await stocuri(gazda)).toEqual([]);
 });
 
@@ -181,7 +184,7 @@ test('a deactivated ingredient goes after the active ones, keeps its stock, and 
   await expect(rand(page, 'Branza').getByRole('button', { name: 'Dezactivează' })).toBeVisible();
 });
 
-test('a second tap on "Aplică" or "Salvează" while the first one stores does nothing', async ({ page, gazda }) => {
+test('while "Aplică" or "Salvează" stores, its button says so and a second tap does nothing', async ({ page, gazda }) => {
   await ingrediente(gazda, ['Faina', 'kg', 10]);
   await deschideGestiune(page, gazda);
   // The list is read before any call is held: a route installed while a call is on its way can
@@ -190,14 +193,18 @@ test('a second tap on "Aplică" or "Salvează" while the first one stores does n
   const tinut = await tineComanda(page, 'plugin:sql|execute');
   await rand(page, 'Faina').getByRole('button', { name: 'Ajustează' }).click();
   await page.getByLabel('Cantitate (kg)').fill('2');
-  const aplica = page.getByRole('button', { name: 'Aplică' });
+  const aplica = formular(page, 'Ajustare stoc: Faina').locator('.btn-salveaza');
   await aplica.click();
   await tinut.sosit;
-  await aplica.click();
+  await expect(aplica).toHaveText('Se aplică…');
+  await expect(aplica).toBeDisabled();
+  await aplica.click({ force: true });
   await page.getByRole('button', { name: '+ Adaugă ingredient' }).click();
   await page.getByLabel('Denumire').fill('Lapte');
-  await page.getByRole('button', { name: 'Salvează' }).click();
-  await page.getByRole('button', { name: 'Salvează' }).click();
+  const salveaza = formular(page, 'Ingredient nou').locator('.btn-salveaza');
+  await salveaza.click();
+  await expect(salveaza).toHaveText('Se salvează…');
+  await salveaza.click({ force: true });
   tinut.elibereaza();
   await expect(page.locator('.admin-form')).toHaveCount(0);
   await expect(rand(page, 'Lapte')).toBeVisible();
@@ -261,12 +268,19 @@ test('an adjustment that ends closes its own form, not one opened for another in
   await expect(page.getByLabel('Cantitate (kg)')).toHaveValue('-1');
 });
 
-test('two adjustments of 1e308 are refused and every ingredient stays listed; so is one past a million', async ({ page, gazda }) => {
-  await ingrediente(gazda, ['Faina', 'kg', 10], ['Lapte', 'l', 999_999], ['Zahar', 'kg', 2]);
+test('quantities beyond a million are refused with the bound\'s text and every ingredient stays listed', async ({ page, gazda }) => {
+  await ingrediente(gazda, ['Faina', 'kg', 10], ['Lapte', 'l', 999_999], ['Zahar', 'kg', 2], ['Sare', 'kg', 2_000_000]);
   await deschideGestiune(page, gazda);
-  for (const text of ['1e308', '1e308', '-1e308', '1000000,5']) {
-    const form = await ajusteaza(page, 'Faina', text);
-    await expect(page.locator('.form-eroare')).toHaveText(CANTITATE_INVALIDA);
+  for (const [nume, text] of [
+    ['Faina', '1e308'],
+    ['Faina', '1e308'],
+    ['Faina', '-1e308'],
+    ['Faina', '1000000,001'],
+    // From a stock beyond the bound (an older file), to one beyond it the other way.
+    ['Sare', '-3000001'],
+  ]) {
+    const form = await ajusteaza(page, nume, text);
+    await expect(page.locator('.form-eroare')).toHaveText(LIMITA_CANTITATE);
     await expect(form.locator('input')).toHaveValue(text);
     await form.getByRole('button', { name: 'Renunță' }).click();
   }
@@ -283,8 +297,8 @@ test('two adjustments of 1e308 are refused and every ingredient stays listed; so
 
   await page.reload();
   await page.locator('.btn-admin', { hasText: exact('Gestiune') }).click();
-  await expect(page.locator('.admin-rand .rand-nume')).toHaveText(['Faina', 'Lapte', 'Zahar']);
-  await expect(page.locator('.admin-rand .rand-detaliu')).toHaveText(['10.000 kg', '1000000.000 l', '2.000 kg']);
+  await expect(page.locator('.admin-rand .rand-nume')).toHaveText(['Faina', 'Lapte', 'Sare', 'Zahar']);
+  await expect(page.locator('.admin-rand .rand-detaliu')).toHaveText(['10.000 kg', '1000000.000 l', '2000000.000 kg', '2.000 kg']);
   expect(await miscari(gazda)).toEqual([{ nume: 'Lapte', tip: 'ajustare', cantitate: 0.5, referinta: REFERINTA }]);
 });
 

@@ -1,6 +1,6 @@
 // The administration screen's catalogue: every category, product and table, inactive ones
 // after the active, and their saving and (de)activation. Catalogue rows are never deleted.
-import { faraCaractereControl as curat } from '../caractereControl';
+import { textNume as curat } from '../caractereControl';
 import { deschideBaza } from './baza';
 import type { Categorie, DateCategorie, DateMasa, DateProdus, Masa, Produs } from './tipuri';
 
@@ -28,8 +28,9 @@ export async function listaMese(): Promise<Masa[]> {
   return db.select<Masa>(SQL_MESE);
 }
 
-// Names are stored without control characters, as the tickets print them.
-export async function salveazaCategorie(c: DateCategorie, id?: number): Promise<void> {
+// Names are stored without control or invisible format characters, as the tickets print them.
+// Each save answers the row's id: the one given, or the new row's.
+export async function salveazaCategorie(c: DateCategorie, id?: number): Promise<number> {
   const db = await deschideBaza();
   const nume = curat(c.nume);
   if (id !== undefined) {
@@ -39,12 +40,13 @@ export async function salveazaCategorie(c: DateCategorie, id?: number): Promise<
       c.pozitie,
       id,
     ]);
-  } else {
-    await db.execute('INSERT INTO categorii (nume, culoare, pozitie) VALUES ($1, $2, $3)', [nume, c.culoare, c.pozitie]);
+    return id;
   }
+  return (await db.execute('INSERT INTO categorii (nume, culoare, pozitie) VALUES ($1, $2, $3)', [nume, c.culoare, c.pozitie]))
+    .lastInsertId;
 }
 
-export async function salveazaProdus(p: DateProdus, id?: number): Promise<void> {
+export async function salveazaProdus(p: DateProdus, id?: number): Promise<number> {
   const db = await deschideBaza();
   const valori = [p.categorie_id, curat(p.nume), p.pret_bani, p.cota_tva, p.pozitie];
   if (id !== undefined) {
@@ -52,22 +54,21 @@ export async function salveazaProdus(p: DateProdus, id?: number): Promise<void> 
       'UPDATE produse SET categorie_id = $1, nume = $2, pret_bani = $3, cota_tva = $4, pozitie = $5 WHERE id = $6',
       [...valori, id],
     );
-  } else {
-    await db.execute(
-      'INSERT INTO produse (categorie_id, nume, pret_bani, cota_tva, pozitie) VALUES ($1, $2, $3, $4, $5)',
-      valori,
-    );
+    return id;
   }
+  return (
+    await db.execute('INSERT INTO produse (categorie_id, nume, pret_bani, cota_tva, pozitie) VALUES ($1, $2, $3, $4, $5)', valori)
+  ).lastInsertId;
 }
 
-export async function salveazaMasa(m: DateMasa, id?: number): Promise<void> {
+export async function salveazaMasa(m: DateMasa, id?: number): Promise<number> {
   const db = await deschideBaza();
   const valori = [curat(m.nume), curat(m.zona), m.pozitie];
   if (id !== undefined) {
     await db.execute('UPDATE mese SET nume = $1, zona = $2, pozitie = $3 WHERE id = $4', [...valori, id]);
-  } else {
-    await db.execute('INSERT INTO mese (nume, zona, pozitie) VALUES ($1, $2, $3)', valori);
+    return id;
   }
+  return (await db.execute('INSERT INTO mese (nume, zona, pozitie) VALUES ($1, $2, $3)', valori)).lastInsertId;
 }
 
 export async function activeazaCategorie(id: number, activ: boolean): Promise<void> {

@@ -1,6 +1,6 @@
 // The inventory: ingredients and their stock, manual adjustments, recipes, goods receipts and
 // the journal of stock movements. Every change of stock writes its movement.
-import { faraCaractereControl as curat } from '../caractereControl';
+import { textNume as curat } from '../caractereControl';
 import { CANTITATE_MAXIMA } from '../format';
 import { deschideBaza } from './baza';
 import type { DateIngredient, Ingredient, LinieNir, LinieReteta, MiscareStoc } from './tipuri';
@@ -40,15 +40,15 @@ export async function listaIngrediente(): Promise<Ingredient[]> {
 }
 
 // The stock is never written here: a change of unit keeps the stored number. The name is
-// stored without control characters.
-export async function salveazaIngredient(ing: DateIngredient, id?: number): Promise<void> {
+// stored without control or invisible format characters. Answers the ingredient's id, a new one's too.
+export async function salveazaIngredient(ing: DateIngredient, id?: number): Promise<number> {
   const db = await deschideBaza();
   const nume = curat(ing.nume);
   if (id !== undefined) {
     await db.execute('UPDATE ingrediente SET nume = $1, um = $2 WHERE id = $3', [nume, ing.um, id]);
-  } else {
-    await db.execute('INSERT INTO ingrediente (nume, um) VALUES ($1, $2)', [nume, ing.um]);
+    return id;
   }
+  return (await db.execute('INSERT INTO ingrediente (nume, um) VALUES ($1, $2)', [nume, ing.um])).lastInsertId;
 }
 
 export async function activeazaIngredient(id: number, activ: boolean): Promise<void> {

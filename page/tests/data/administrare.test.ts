@@ -52,11 +52,12 @@ describe('saving the catalogue', () => {
       activeazaMasa,
     ],
   ])('%s: new rows start active, saving keeps the flag', async (_rand, nou, modifica, tabel, inainte, dupa, activeaza) => {
-    await nou();
+    const nouId = await nou();
     const { id, ...rand } = await ultimul(tabel);
+    expect(nouId).toBe(id);
     expect(rand).toEqual({ ...inainte, activ: 1 });
     await activeaza(id, false);
-    await modifica(id);
+    expect(await modifica(id)).toBe(id);
     expect(await ultimul(tabel)).toEqual({ id, ...dupa, activ: 0 });
     await activeaza(id, true);
     expect(await ultimul(tabel)).toEqual({ id, ...dupa, activ: 1 });
@@ -65,23 +66,23 @@ describe('saving the catalogue', () => {
   test.each([
     [
       'a category',
-      (id?: number) => salveazaCategorie({ nume: 'Sup\u001be\n', culoare: '#112233', pozitie: 8 }, id),
+      (id?: number) => salveazaCategorie({ nume: 'Sup\u001be\u00ad\n', culoare: '#112233', pozitie: 8 }, id),
       'categorii' as const,
-      { nume: 'Sup e ' },
+      { nume: 'Sup e  ' },
     ],
     [
       'a product',
-      (id?: number) => salveazaProdus({ categorie_id: 6, nume: 'Ceai\u001dV\u0000', pret_bani: 1100, cota_tva: 21, pozitie: 4 }, id),
+      (id?: number) => salveazaProdus({ categorie_id: 6, nume: 'Ceai\u001dV\u0000\u2060', pret_bani: 1100, cota_tva: 21, pozitie: 4 }, id),
       'produse' as const,
-      { nume: 'Ceai V ' },
+      { nume: 'Ceai V  ' },
     ],
     [
       'a table',
-      (id?: number) => salveazaMasa({ nume: 'Masa\r\n9', zona: 'Sa\tlon\u007f', pozitie: 15 }, id),
+      (id?: number) => salveazaMasa({ nume: 'Masa\r\n9\u200b', zona: 'Sa\tlon\u007f\ufeff', pozitie: 15 }, id),
       'mese' as const,
-      { nume: 'Masa  9', zona: 'Sa lon ' },
+      { nume: 'Masa  9 ', zona: 'Sa lon  ' },
     ],
-  ])('%s is stored with a blank for each control character, new or saved again', async (_rand, salveaza, tabel, curat) => {
+  ])('%s is stored with a blank for each control or invisible format character, new or saved again', async (_rand, salveaza, tabel, curat) => {
     await salveaza();
     const { id } = await ultimul(tabel);
     expect(await ultimul(tabel)).toMatchObject(curat);

@@ -24,8 +24,9 @@ const miscariDe = (id: number) =>
 
 describe('ingredients', () => {
   test('a new one starts active with no stock; saving changes name and unit only', async () => {
-    await salveazaIngredient({ nume: 'Lapte', um: 'l' });
+    const nou = await salveazaIngredient({ nume: 'Lapte', um: 'l' });
     const { id } = await t.unRand<{ id: number }>("SELECT id FROM ingrediente WHERE nume = 'Lapte'");
+    expect(nou).toBe(id);
     expect(await rand(id)).toEqual({ id, nume: 'Lapte', um: 'l', stoc: 0, activ: 1 });
     await ajusteazaStoc(id, 2.5, 'x');
     await activeazaIngredient(id, false);
@@ -35,10 +36,10 @@ describe('ingredients', () => {
     expect(await rand(id)).toMatchObject({ activ: 1 });
   });
 
-  test('a name is stored with a blank for each control character, new or saved again', async () => {
-    await salveazaIngredient({ nume: 'Smân\u001bt\u0000ână\n', um: 'kg' });
+  test('a name is stored with a blank for each control or invisible format character, new or saved again', async () => {
+    await salveazaIngredient({ nume: 'Smân\u001bt\u0000ână\u200b\n', um: 'kg' });
     const { id } = await t.unRand<{ id: number }>('SELECT MAX(id) AS id FROM ingrediente');
-    expect(await rand(id)).toMatchObject({ nume: 'Smân t ână ' });
+    expect(await rand(id)).toMatchObject({ nume: 'Smân t ână  ' });
     await salveazaIngredient({ nume: 'Smântână\r\n', um: 'kg' }, id);
     expect(await rand(id)).toMatchObject({ nume: 'Smântână  ' });
   });

@@ -1,14 +1,11 @@
-import { useState } from 'preact/hooks';
 import { CategoriiTab } from './CategoriiTab';
-import { useCoadaScrieri } from '../comune/coadaScrieri';
 import { MeseTab } from './MeseTab';
 import { ProduseTab } from './ProduseTab';
 import { SetariTab } from './SetariTab';
 import { BaraInapoi } from '../comune/BaraInapoi';
+import { MesajForm } from '../comune/MesajForm';
 import { Taburi } from '../comune/Taburi';
-import { textEroare } from '../comune/textEroare';
-
-type CheieTab = 'produse' | 'categorii' | 'mese' | 'setari';
+import { useEcranScrieri } from '../comune/useEcranScrieri';
 
 const TABURI = [
   ['produse', 'Produse'],
@@ -17,6 +14,8 @@ const TABURI = [
   ['setari', 'Setări'],
 ] as const;
 
+type CheieTab = (typeof TABURI)[number][0];
+
 interface Props {
   onInapoi: () => void;
   // The end of work that outlived the screen: the map reads again and shows `mesaj`, if any.
@@ -24,34 +23,21 @@ interface Props {
 }
 
 // The catalogue and the settings, one tab at a time; a tab is built afresh each time it is chosen.
+// The writes belong to the screen: a tab change or "← Mese" drops none of them, nor its outcome.
 export function AdministrareEcran({ onInapoi, dupaPlecare }: Props) {
-  const [tab, setTab] = useState<CheieTab>('produse');
-  const coada = useCoadaScrieri();
-
-  // The map shows at once. The changes still on their way land after it: the map reads its
-  // lists again once they have ended, and shows each one that failed, with what it was to store.
-  function inapoi() {
-    if (!coada.faraScrieri()) {
-      const esecuri: string[] = [];
-      coada.paraseste((ce, e) => {
-        esecuri.push(`${ce} — ${textEroare(e)}`);
-        dupaPlecare(`Nu s-a salvat: ${esecuri.join('; ')}`);
-      });
-      void coada.gata().then(() => dupaPlecare());
-    }
-    onInapoi();
-  }
-
+  const e = useEcranScrieri<CheieTab>('produse', onInapoi, dupaPlecare);
+  const coada = e.coada;
   return (
     <div class="admin-ecran">
-      <BaraInapoi titlu="Administrare" onInapoi={inapoi}>
-        <Taburi taburi={TABURI} ales={tab} onAlege={setTab} />
+      <BaraInapoi titlu="Administrare" onInapoi={e.inapoi}>
+        <Taburi taburi={TABURI} ales={e.tab} onAlege={e.alege} />
       </BaraInapoi>
       <div class="admin-continut">
-        {tab === 'produse' && <ProduseTab coada={coada} />}
-        {tab === 'categorii' && <CategoriiTab coada={coada} />}
-        {tab === 'mese' && <MeseTab coada={coada} />}
-        {tab === 'setari' && <SetariTab coada={coada} />}
+        <MesajForm mesaj={e.mesaj} />
+        {e.tab === 'produse' && <ProduseTab coada={coada} />}
+        {e.tab === 'categorii' && <CategoriiTab coada={coada} />}
+        {e.tab === 'mese' && <MeseTab coada={coada} />}
+        {e.tab === 'setari' && <SetariTab coada={coada} spune={e.spune} />}
       </div>
     </div>
   );

@@ -2,6 +2,8 @@ import type { ComponentChildren } from 'preact';
 import { Formular } from '../comune/Formular';
 import { MesajForm } from '../comune/MesajForm';
 import { RandCatalog } from '../comune/RandCatalog';
+import { StareLista } from '../comune/StareLista';
+import type { Lista } from '../comune/citesteLista';
 import type { Catalog, Formular as ValoriFormular, RandActivabil } from './useCatalog';
 
 interface Props<R extends RandActivabil, F extends { nume: string }> {
@@ -11,19 +13,22 @@ interface Props<R extends RandActivabil, F extends { nume: string }> {
   titluri: readonly [nou: string, editare: string];
   // The fields of the open form.
   campuri: (form: ValoriFormular<F>) => ComponentChildren;
-  randuri: readonly R[];
+  randuri: Lista<R>;
+  // What the list shows above its rows (a second read's failure).
+  deasupraListei?: ComponentChildren;
   // The items a list row shows before its buttons.
   rand: (rand: R) => ComponentChildren;
 }
 
-// The frame of a catalogue tab: the add button, the form while open (else the message line, where
-// a refusal or a failure without a form shows), the list of every row.
+// The frame of a catalogue tab: the add button, the tab's line (the message of a form closed with
+// "Renunță"), the form while open, the list of every row, each with the outcome of its last change.
 export function CadruCatalog<R extends RandActivabil, F extends { nume: string }>({
   catalog: t,
   eticheta,
   titluri,
   campuri,
   randuri,
+  deasupraListei,
   rand,
 }: Props<R, F>) {
   const f = t.form;
@@ -34,25 +39,37 @@ export function CadruCatalog<R extends RandActivabil, F extends { nume: string }
           {eticheta}
         </button>
       </div>
-      {f ? (
+      <MesajForm mesaj={t.mesaj} />
+      {f && (
         <Formular
           titlu={f.id === undefined ? titluri[0] : titluri[1]}
-          mesaj={t.mesaj}
+          mesaj={t.mesajForm}
           nr={t.nrForm}
+          ocupat={t.seSalveaza ? 'Se salvează…' : null}
           onSalveaza={t.salveazaFormular}
           onRenunta={t.renunta}
         >
           {campuri(f)}
         </Formular>
-      ) : (
-        <MesajForm mesaj={t.mesaj} />
       )}
       <div class="admin-lista">
-        {randuri.map((r) => (
-          <RandCatalog key={r.id} activ={r.activ} onEditeaza={() => t.editeaza(r)} onComuta={() => t.comutaActiv(r)}>
-            {rand(r)}
-          </RandCatalog>
-        ))}
+        {deasupraListei}
+        <StareLista lista={randuri} onReincearca={t.reincearca}>
+          {(rs) =>
+            rs.map((r) => (
+              <RandCatalog
+                key={r.id}
+                activ={r.activ}
+                onEditeaza={() => t.editeaza(r)}
+                onComuta={() => t.comutaActiv(r)}
+                seComuta={t.seComuta(r)}
+                mesaj={t.mesajRand(r)}
+              >
+                {rand(r)}
+              </RandCatalog>
+            ))
+          }
+        </StareLista>
       </div>
     </div>
   );

@@ -6,6 +6,7 @@ import { CadruCatalog } from './CadruCatalog';
 import { Camp } from '../comune/Camp';
 import { CampText } from '../comune/CampText';
 import type { CoadaScrieri } from '../comune/coadaScrieri';
+import { citesteLista, type Lista } from '../comune/citesteLista';
 import { citestePozitie, POZITIE_INVALIDA, pozitieText } from './conversii';
 import { numeCurat } from '../../caractereControl';
 import { useCatalog } from './useCatalog';
@@ -21,13 +22,13 @@ export interface FormCategorie {
 export const categorieNoua: Readonly<FormCategorie> = { nume: '', culoare: '#2B6CB0', pozitie: '0' };
 
 export function CategoriiTab({ coada }: { coada: CoadaScrieri }) {
-  const [categorii, setCategorii] = useState<Categorie[]>([]);
+  const [categorii, setCategorii] = useState<Lista<Categorie>>(null);
 
   const t = useCatalog<Categorie, FormCategorie>({
     tab: 'categorii',
     denumire: ['categoria', 'categoriei'],
     coada,
-    citeste: async () => setCategorii(await listaCategorii()),
+    citeste: (salvat) => citesteLista(listaCategorii, setCategorii, salvat),
     nou: categorieNoua,
     deEditat: (c) => ({ id: c.id, nume: c.nume, culoare: c.culoare, pozitie: pozitieText(c.pozitie) }),
     verifica: (f) => {

@@ -4,6 +4,7 @@ import type { Masa } from '../../data';
 import { CadruCatalog } from './CadruCatalog';
 import { CampText } from '../comune/CampText';
 import type { CoadaScrieri } from '../comune/coadaScrieri';
+import { citesteLista, type Lista } from '../comune/citesteLista';
 import { citestePozitie, POZITIE_INVALIDA, pozitieText } from './conversii';
 import { numeCurat } from '../../caractereControl';
 import { useCatalog } from './useCatalog';
@@ -29,13 +30,13 @@ const refuzDezactivare = (m: Masa) =>
   '\u201e' + m.nume + '"' + ' are o comandă deschisă — încaseaz-o înainte s-o dezactivezi.';
 
 export function MeseTab({ coada }: { coada: CoadaScrieri }) {
-  const [mese, setMese] = useState<Masa[]>([]);
+  const [mese, setMese] = useState<Lista<Masa>>(null);
 
   const t = useCatalog<Masa, FormMasa>({
     tab: 'mese',
     denumire: ['masa', 'mesei'],
     coada,
-    citeste: async () => setMese(await listaMese()),
+    citeste: (salvat) => citesteLista(listaMese, setMese, salvat),
     nou: masaNoua,
     deEditat: (m) => ({ id: m.id, nume: m.nume, zona: m.zona, pozitie: pozitieText(m.pozitie) }),
     verifica,

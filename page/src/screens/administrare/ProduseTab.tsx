@@ -6,6 +6,8 @@ import { CadruCatalog } from './CadruCatalog';
 import { Camp } from '../comune/Camp';
 import { CampText } from '../comune/CampText';
 import type { CoadaScrieri } from '../comune/coadaScrieri';
+import { citesteLista, esteEsec, randuri, type Lista } from '../comune/citesteLista';
+import { EsecCitire } from '../comune/EsecCitire';
 import { citestePozitie, POZITIE_INVALIDA, pozitieText } from './conversii';
 import { numeCurat } from '../../caractereControl';
 import { useCatalog } from './useCatalog';
@@ -31,17 +33,53 @@ function verifica(f: FormProdus): string | null {
   return null;
 }
 
+// The field "Categorie": the active categories, "se încarcă…" until they are read; in its place,
+// a read that failed.
+function AlegeCategorie({
+  categorii,
+  ales,
+  onAlege,
+  onReincearca,
+}: {
+  categorii: Lista<Categorie>;
+  ales: number | '';
+  onAlege: (id: number) => void;
+  onReincearca: () => void;
+}) {
+  if (esteEsec(categorii)) return <EsecCitire esec={categorii} eticheta="Categorie" onReincearca={onReincearca} />;
+  const toate = randuri(categorii);
+  // An edited product keeps its category even when that one is no longer offered.
+  const aleasaInactiva = ales === '' ? undefined : toate.find((c) => c.id === ales && c.activ !== 1);
+  return (
+    <Camp eticheta="Categorie">
+      <select value={String(ales)} onChange={(e) => onAlege(Number(e.currentTarget.value))}>
+        <option value="" disabled>
+          {categorii === null ? 'se încarcă…' : 'alege…'}
+        </option>
+        {toate
+          .filter((c) => c.activ === 1)
+          .map((c) => (
+            <option key={c.id} value={String(c.id)}>
+              {c.nume}
+            </option>
+          ))}
+        {aleasaInactiva && <option value={String(aleasaInactiva.id)}>{aleasaInactiva.nume} (inactivă)</option>}
+      </select>
+    </Camp>
+  );
+}
+
 export function ProduseTab({ coada }: { coada: CoadaScrieri }) {
-  const [produse, setProduse] = useState<Produs[]>([]);
-  const [categorii, setCategorii] = useState<Categorie[]>([]);
+  const [produse, setProduse] = useState<Lista<Produs>>(null);
+  const [categorii, setCategorii] = useState<Lista<Categorie>>(null);
 
   const t = useCatalog<Produs, FormProdus>({
     tab: 'produse',
     denumire: ['produsul', 'produsului'],
     coada,
-    citeste: async () => {
-      setProduse(await listaProduse());
-      setCategorii(await listaCategorii());
+    // Products first; the categories only once they are read.
+    citeste: async (salvat) => {
+      if (await citesteLista(listaProduse, setProduse, salvat)) await citesteLista(listaCategorii, setCategorii, salvat);
     },
     nou: produsNou,
     deEditat: (p) => ({
@@ -67,58 +105,45 @@ export function ProduseTab({ coada }: { coada: CoadaScrieri }) {
     activeaza: activeazaProdus,
   });
 
-  const active = categorii.filter((c) => c.activ === 1);
+  const toate = randuri(categorii);
+  const esecCategorii = esteEsec(categorii) ? categorii : null;
 
   return (
     <CadruCatalog
       catalog={t}
       eticheta="+ Adaugă produs"
       titluri={['Produs nou', 'Editează produs']}
-      campuri={(f) => {
-        // An edited product keeps its category even when that one is no longer offered.
-        const aleasaInactiva =
-          f.categorie_id === '' ? undefined : categorii.find((c) => c.id === f.categorie_id && c.activ !== 1);
-        return (
-          <>
-            <CampText eticheta="Denumire" valoare={f.nume} onText={(v) => t.schimba('nume', v)} />
-            <Camp eticheta="Categorie">
-              <select
-                value={String(f.categorie_id)}
-                onChange={(e) => t.schimba('categorie_id', Number(e.currentTarget.value))}
-              >
-                <option value="" disabled>
-                  alege…
-                </option>
-                {active.map((c) => (
-                  <option key={c.id} value={String(c.id)}>
-                    {c.nume}
-                  </option>
-                ))}
-                {aleasaInactiva && <option value={String(aleasaInactiva.id)}>{aleasaInactiva.nume} (inactivă)</option>}
-              </select>
-            </Camp>
-            <CampText
-              eticheta="Preț (lei, cu TVA)"
-              inputMode="decimal"
-              placeholder="32,50"
-              valoare={f.pret}
-              onText={(v) => t.schimba('pret', v)}
-            />
-            <Camp eticheta="Cotă TVA">
-              <select value={String(f.cota_tva)} onChange={(e) => t.schimba('cota_tva', Number(e.currentTarget.value))}>
-                <option value="11">11% — alimente</option>
-                <option value="21">21% — băuturi</option>
-              </select>
-            </Camp>
-            <CampText eticheta="Poziție" inputMode="numeric" valoare={f.pozitie ?? ''} onText={(v) => t.schimba('pozitie', v)} />
-          </>
-        );
-      }}
+      campuri={(f) => (
+        <>
+          <CampText eticheta="Denumire" valoare={f.nume} onText={(v) => t.schimba('nume', v)} />
+          <AlegeCategorie
+            categorii={categorii}
+            ales={f.categorie_id}
+            onAlege={(id) => t.schimba('categorie_id', id)}
+            onReincearca={t.reincearca}
+          />
+          <CampText
+            eticheta="Preț (lei, cu TVA)"
+            inputMode="decimal"
+            placeholder="32,50"
+            valoare={f.pret}
+            onText={(v) => t.schimba('pret', v)}
+          />
+          <Camp eticheta="Cotă TVA">
+            <select value={String(f.cota_tva)} onChange={(e) => t.schimba('cota_tva', Number(e.currentTarget.value))}>
+              <option value="11">11% — alimente</option>
+              <option value="21">21% — băuturi</option>
+            </select>
+          </Camp>
+          <CampText eticheta="Poziție" inputMode="numeric" valoare={f.pozitie ?? ''} onText={(v) => t.schimba('pozitie', v)} />
+        </>
+      )}
       randuri={produse}
+      deasupraListei={esecCategorii && <EsecCitire esec={esecCategorii} onReincearca={t.reincearca} />}
       rand={(p) => (
         <>
           <span class="rand-nume">{p.nume}</span>
-          <span class="rand-detaliu">{categorii.find((c) => c.id === p.categorie_id)?.nume ?? '?'}</span>
+          <span class="rand-detaliu">{toate.find((c) => c.id === p.categorie_id)?.nume ?? '?'}</span>
           <span class="rand-detaliu">TVA {p.cota_tva}%</span>
           <span class="rand-suma">{formatLei(p.pret_bani)}</span>
         </>

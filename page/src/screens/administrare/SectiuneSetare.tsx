@@ -11,13 +11,14 @@ interface Props {
   bonTest?: { seTipareste: boolean; onTrimite: () => void };
 }
 
-// One block of the settings tab: heading, explanation, its one field.
+// One block of the settings tab: heading, explanation, its one field, as wide as the block, so
+// that a long folder path reads whole.
 export function SectiuneSetare({ titlu, explicatie, eticheta, placeholder, valoare, onText, bonTest }: Props) {
   return (
     <div class="admin-form">
       <h3>{titlu}</h3>
       <p class="setari-explicatie">{explicatie}</p>
-      <div class="form-randuri">
+      <div class="form-randuri setari-camp">
         <CampText eticheta={eticheta} placeholder={placeholder} valoare={valoare} onText={onText} />
       </div>
       {bonTest && (

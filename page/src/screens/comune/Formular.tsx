@@ -10,8 +10,10 @@ interface Props {
   mesaj?: string | null;
   // Changes each time a form is opened: its first field then takes the focus.
   nr: number;
-  // The save button's text.
+  // The save button's text, and the text that replaces it while the form's write runs, when it
+  // then takes no tap.
   salveaza?: string;
+  ocupat?: string | null;
   onSalveaza: () => void;
   onRenunta: () => void;
   children: ComponentChildren;
@@ -24,6 +26,7 @@ export function Formular({
   mesaj = null,
   nr,
   salveaza = 'Salvează',
+  ocupat = null,
   onSalveaza,
   onRenunta,
   children,
@@ -39,8 +42,8 @@ export function Formular({
       <MesajForm mesaj={mesaj} />
       <div class="form-randuri">{children}</div>
       <div class="form-butoane">
-        <button class="btn-salveaza" onClick={onSalveaza}>
-          {salveaza}
+        <button class="btn-salveaza" disabled={ocupat !== null} onClick={onSalveaza}>
+          {ocupat ?? salveaza}
         </button>
         <button class="btn-renunta" onClick={onRenunta}>
           Renunță

@@ -135,21 +135,17 @@ describe('the writes of a screen', () => {
     expect(jurnal.filter((j) => j === 'r3')).toHaveLength(1);
   });
 
-  test('once the screen is left, a write that fails is told with what it was to store; before that, and a job without a name, never', async () => {
+  test('a write that rejects is told where the screen says, with what it was to store; a job without a name never', async () => {
     const jurnal: string[] = [];
     const spuse: string[] = [];
     const s = new CoadaScrieri();
-    const inainte = tinuta(jurnal, 'inainte');
     const a = tinuta(jurnal, 'a');
     const b = tinuta(jurnal, 'b');
     const fara = tinuta(jurnal, 'fara nume');
-    s.inOrdine('inainte', inainte.lucru, 'ce era înainte');
+    s.spuneEsecurileLa((ce, e) => spuse.push(`${ce}: ${(e as Error).message}`));
     s.inOrdine('a', a.lucru, 'produsul A');
     s.inOrdine('fara', fara.lucru);
     s.inOrdine('b', b.lucru, 'produsul B');
-    inainte.esueaza();
-    await golesteMicrotaskuri();
-    s.paraseste((ce, e) => spuse.push(`${ce}: ${(e as Error).message}`));
     a.esueaza();
     fara.esueaza();
     b.elibereaza();

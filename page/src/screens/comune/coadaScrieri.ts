@@ -9,16 +9,17 @@ export class CoadaScrieri {
   private readonly ocupate = new Set<string>();
   // The jobs with a key (writes) queued and not yet ended.
   private scrieri = 0;
-  // Once the screen is gone: where a failed write is told, with what it was to store.
-  private dupaPlecare: ((ce: string, eroare: unknown) => void) | null = null;
+  // Where a failed write that has no place of its own left to tell it is told, with what it was
+  // to store: the screen's line, then the map once the screen is gone.
+  private laEsec: ((ce: string, eroare: unknown) => void) | null = null;
 
   // `laSchimbare` runs whenever a key becomes busy or free, for screens that draw it.
   constructor(private readonly laSchimbare: () => void = () => {}) {}
 
   // Queues `lucru` behind everything queued before; false, and nothing queued, while `cheie` is
   // still on its way (a null key is never refused). A job that fails ends its own action only:
-  // the ones queued after it still run. `ce` names what the write stores, for a failure that
-  // comes after the screen was left.
+  // the ones queued after it still run. A job that rejects has found no place of its own for its
+  // failure: with `ce`, what the write stores, it is told where `spuneEsecurileLa` says.
   inOrdine(cheie: string | null, lucru: () => Promise<unknown>, ce?: string): boolean {
     if (!this.incepe(cheie)) return false;
     const scriere = cheie !== null;
@@ -39,7 +40,8 @@ export class CoadaScrieri {
   // Starts `lucru`, a read, at once, so that the screen shows what is stored while the writes
   // queued before it wait for the database; and, when there are such writes, once more after
   // they and the first read have ended, so that it then shows them too. Outside the queue: it
-  // holds up neither the jobs queued after it nor other reads. A failed read shows nothing.
+  // holds up neither the jobs queued after it nor other reads. A read shows its own failure where
+  // its rows would be (see `citesteLista`); one that rejects anyway stops only itself.
   citeste(lucru: () => Promise<unknown>): void {
     const acum = lucru().catch(() => {});
     if (this.faraScrieri()) return;
@@ -48,10 +50,10 @@ export class CoadaScrieri {
       .catch(() => {});
   }
 
-  // The screen is gone: a write queued before that fails from now on is told to `laEsec`, with
-  // what it was to store, instead of to the screen's message line nobody sees.
-  paraseste(laEsec: (ce: string, eroare: unknown) => void): void {
-    this.dupaPlecare = laEsec;
+  // Where a failed write is told once the place that tapped it is gone (its form closed, its
+  // tab or its screen left), with what it was to store.
+  spuneEsecurileLa(laEsec: (ce: string, eroare: unknown) => void): void {
+    this.laEsec = laEsec;
   }
 
   ocupat(cheie: string): boolean {
@@ -77,7 +79,7 @@ export class CoadaScrieri {
       .then(
         () => {},
         (e: unknown) => {
-          if (ce !== undefined) this.dupaPlecare?.(ce, e);
+          if (ce !== undefined) this.laEsec?.(ce, e);
         },
       )
       .finally(() => this.termina(cheie));

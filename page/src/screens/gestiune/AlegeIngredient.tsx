@@ -1,7 +1,8 @@
 import { listaIngrediente } from '../../data';
 import type { Ingredient } from '../../data';
 import { Camp } from '../comune/Camp';
-import type { Lista } from '../comune/citesteLista';
+import { EsecCitire } from '../comune/EsecCitire';
+import { esteEsec, type Lista } from '../comune/citesteLista';
 
 // What the choice offers: the active ingredients, in the list's order.
 export const ingredienteActive = async (): Promise<Ingredient[]> =>
@@ -18,16 +19,19 @@ function eticheta({ nume, um }: Ingredient): string {
 }
 
 // The field "Ingredient": "alege…" for none (while the ingredients are read, "se încarcă…"),
-// then each ingredient offered, with its unit.
+// then each ingredient offered, with its unit; in its place, a read that failed.
 export function AlegeIngredient({
   ingrediente,
   ales,
   onAlege,
+  onReincearca,
 }: {
   ingrediente: Lista<Ingredient>;
   ales: number | null;
   onAlege: (id: number | null) => void;
+  onReincearca: () => void;
 }) {
+  if (esteEsec(ingrediente)) return <EsecCitire esec={ingrediente} eticheta="Ingredient" onReincearca={onReincearca} />;
   return (
     <Camp eticheta="Ingredient">
       <select

@@ -1,4 +1,3 @@
-import { useState } from 'preact/hooks';
 import { cantitateTreiZecimale } from '../../format';
 import type { Ingredient } from '../../data';
 import { CampText } from '../comune/CampText';
@@ -7,14 +6,16 @@ import { Formular } from '../comune/Formular';
 interface Props {
   nr: number;
   ingredient: Ingredient;
-  onAplica: (cantitate: string) => void;
+  cantitate: string;
+  mesaj: string | null;
+  seAplica: boolean;
+  onText: (cantitate: string) => void;
+  onAplica: () => void;
   onRenunta: () => void;
 }
 
 // The correction of one ingredient's stock after a count: the difference, not the new stock.
-// It shows the stock as it was listed when the form was opened.
-export function FormularAjustare({ nr, ingredient, onAplica, onRenunta }: Props) {
-  const [cantitate, setCantitate] = useState('');
+export function FormularAjustare({ nr, ingredient, cantitate, mesaj, seAplica, onText, onAplica, onRenunta }: Props) {
   return (
     <Formular
       titlu={`Ajustare stoc: ${ingredient.nume}`}
@@ -24,17 +25,14 @@ export function FormularAjustare({ nr, ingredient, onAplica, onRenunta }: Props)
           sau de scăzut (ex. -1,2) după inventar.
         </>
       }
+      mesaj={mesaj}
       nr={nr}
       salveaza="Aplică"
-      onSalveaza={() => onAplica(cantitate)}
+      ocupat={seAplica ? 'Se aplică…' : null}
+      onSalveaza={onAplica}
       onRenunta={onRenunta}
     >
-      <CampText
-        eticheta={`Cantitate (${ingredient.um})`}
-        inputMode="decimal"
-        valoare={cantitate}
-        onText={setCantitate}
-      />
+      <CampText eticheta={`Cantitate (${ingredient.um})`} inputMode="decimal" valoare={cantitate} onText={onText} />
     </Formular>
   );
 }

@@ -1,33 +1,40 @@
-import { useState } from 'preact/hooks';
 import { Camp } from '../comune/Camp';
 import { CampText } from '../comune/CampText';
 import { Formular } from '../comune/Formular';
 
 const UNITATI = ['kg', 'l', 'buc'];
 
-interface Props {
-  nr: number;
-  nou: boolean;
+export interface ValoriIngredient {
+  // None for a new ingredient.
+  id?: number;
   nume: string;
   um: string;
-  onSalveaza: (nume: string, um: string) => void;
+}
+
+interface Props {
+  nr: number;
+  valori: ValoriIngredient;
+  mesaj: string | null;
+  seSalveaza: boolean;
+  onSchimba: (schimbare: Partial<ValoriIngredient>) => void;
+  onSalveaza: () => void;
   onRenunta: () => void;
 }
 
 // The form of a new or an existing ingredient: its name and its unit, never its stock.
-export function FormularIngredient(p: Props) {
-  const [nume, setNume] = useState(p.nume);
-  const [um, setUm] = useState(p.um);
+export function FormularIngredient({ nr, valori, mesaj, seSalveaza, onSchimba, onSalveaza, onRenunta }: Props) {
   return (
     <Formular
-      titlu={p.nou ? 'Ingredient nou' : 'Editează ingredient'}
-      nr={p.nr}
-      onSalveaza={() => p.onSalveaza(nume, um)}
-      onRenunta={p.onRenunta}
+      titlu={valori.id === undefined ? 'Ingredient nou' : 'Editează ingredient'}
+      mesaj={mesaj}
+      nr={nr}
+      ocupat={seSalveaza ? 'Se salvează…' : null}
+      onSalveaza={onSalveaza}
+      onRenunta={onRenunta}
     >
-      <CampText eticheta="Denumire" valoare={nume} onText={setNume} />
+      <CampText eticheta="Denumire" valoare={valori.nume} onText={(nume) => onSchimba({ nume })} />
       <Camp eticheta="Unitate de măsură">
-        <select value={um} onChange={(e) => setUm(e.currentTarget.value)}>
+        <select value={valori.um} onChange={(e) => onSchimba({ um: e.currentTarget.value })}>
           {UNITATI.map((u) => (
             <option key={u} value={u}>
               {u}

@@ -1,11 +1,11 @@
-import { useState } from 'preact/hooks';
 import { BaraInapoi } from '../comune/BaraInapoi';
+import { MesajForm } from '../comune/MesajForm';
 import { MiscariTab } from './MiscariTab';
 import { NirTab } from './NirTab';
 import { ReteteTab } from './ReteteTab';
-import { CoadaScrieri } from '../comune/coadaScrieri';
 import { StocTab } from './StocTab';
 import { Taburi } from '../comune/Taburi';
+import { useEcranScrieri } from '../comune/useEcranScrieri';
 
 const TABURI = [
   ['stoc', 'Stoc'],
@@ -16,22 +16,29 @@ const TABURI = [
 
 type CheieTab = (typeof TABURI)[number][0];
 
+interface Props {
+  onInapoi: () => void;
+  // The end of work that outlived the screen: the map shows `mesaj`, if any.
+  dupaPlecare: (mesaj?: string) => void;
+}
+
 // The inventory: ingredients and stock, recipes, goods receipts and the journal. A tab is built
-// afresh each time it is chosen; the writes of every tab share one queue, so they reach the
-// database in tap order, also across a change of tab.
-export function GestiuneEcran({ onInapoi }: { onInapoi: () => void }) {
-  const [tab, setTab] = useState<CheieTab>('stoc');
-  const [scrieri] = useState(() => new CoadaScrieri());
+// afresh each time it is chosen; the writes of every tab share the screen's queue, so they reach
+// the database in tap order, also across a change of tab, and their outcomes outlive the tab.
+export function GestiuneEcran({ onInapoi, dupaPlecare }: Props) {
+  const e = useEcranScrieri<CheieTab>('stoc', onInapoi, dupaPlecare);
+  const scrieri = e.coada;
   return (
     <div class="admin-ecran">
-      <BaraInapoi titlu="Gestiune" onInapoi={onInapoi}>
-        <Taburi taburi={TABURI} ales={tab} onAlege={setTab} />
+      <BaraInapoi titlu="Gestiune" onInapoi={e.inapoi}>
+        <Taburi taburi={TABURI} ales={e.tab} onAlege={e.alege} />
       </BaraInapoi>
       <div class="admin-continut">
-        {tab === 'stoc' && <StocTab scrieri={scrieri} />}
-        {tab === 'retete' && <ReteteTab scrieri={scrieri} />}
-        {tab === 'nir' && <NirTab scrieri={scrieri} />}
-        {tab === 'miscari' && <MiscariTab scrieri={scrieri} />}
+        <MesajForm mesaj={e.mesaj} />
+        {e.tab === 'stoc' && <StocTab scrieri={scrieri} />}
+        {e.tab === 'retete' && <ReteteTab scrieri={scrieri} />}
+        {e.tab === 'nir' && <NirTab scrieri={scrieri} />}
+        {e.tab === 'miscari' && <MiscariTab scrieri={scrieri} />}
       </div>
     </div>
   );

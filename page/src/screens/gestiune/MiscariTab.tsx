@@ -3,7 +3,8 @@ import { listaMiscari } from '../../data';
 import type { MiscareStoc, TipMiscare } from '../../data';
 import { cantitateTreiZecimale } from '../../format';
 import type { CoadaScrieri } from '../comune/coadaScrieri';
-import { citesteLista, SE_INCARCA, type Lista } from '../comune/citesteLista';
+import { citesteLista, type Lista } from '../comune/citesteLista';
+import { StareLista } from '../comune/StareLista';
 
 const ETICHETE: Record<TipMiscare, string> = { intrare: 'Intrare', consum: 'Consum', ajustare: 'Ajustare' };
 
@@ -11,28 +12,29 @@ const ETICHETE: Record<TipMiscare, string> = { intrare: 'Intrare', consum: 'Cons
 // landed): the latest movements, newest first.
 export function MiscariTab({ scrieri }: { scrieri: CoadaScrieri }) {
   const [miscari, setMiscari] = useState<Lista<MiscareStoc>>(null);
+  const citeste = () => scrieri.citeste(() => citesteLista(listaMiscari, setMiscari));
 
-  useEffect(() => {
-    scrieri.citeste(() => citesteLista(listaMiscari, setMiscari));
-  }, []);
+  useEffect(citeste, []);
 
   return (
     <div class="admin-tab">
       <div class="admin-lista">
-        {miscari === null && <p class="setari-explicatie">{SE_INCARCA}</p>}
-        {miscari?.length === 0 && <p class="setari-explicatie">Nicio mișcare de stoc încă.</p>}
-        {miscari?.map((m) => (
-          <div key={m.id} class="admin-rand">
-            <span class="rand-detaliu">{m.data}</span>
-            <span class="rand-nume">{m.nume_ingredient}</span>
-            <span class="rand-detaliu">{ETICHETE[m.tip]}</span>
-            <span class={m.cantitate !== null && m.cantitate < 0 ? 'rand-suma stoc-negativ' : 'rand-suma'}>
-              {m.cantitate !== null && m.cantitate > 0 ? '+' : ''}
-              {cantitateTreiZecimale(m.cantitate)} {m.um}
-            </span>
-            <span class="rand-detaliu">{m.referinta}</span>
-          </div>
-        ))}
+        <StareLista lista={miscari} gol="Nicio mișcare de stoc încă." onReincearca={citeste}>
+          {(randuri) =>
+            randuri.map((m) => (
+              <div key={m.id} class="admin-rand">
+                <span class="rand-detaliu">{m.data}</span>
+                <span class="rand-nume">{m.nume_ingredient}</span>
+                <span class="rand-detaliu">{ETICHETE[m.tip]}</span>
+                <span class={m.cantitate !== null && m.cantitate < 0 ? 'rand-suma stoc-negativ' : 'rand-suma'}>
+                  {m.cantitate !== null && m.cantitate > 0 ? '+' : ''}
+                  {cantitateTreiZecimale(m.cantitate)} {m.um}
+                </span>
+                <span class="rand-detaliu">{m.referinta}</span>
+              </div>
+            ))
+          }
+        </StareLista>
       </div>
     </div>
   );

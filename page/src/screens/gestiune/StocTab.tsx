@@ -1,137 +1,146 @@
 import { useEffect, useState } from 'preact/hooks';
 import { activeazaIngredient, ajusteazaStoc, listaIngrediente, salveazaIngredient } from '../../data';
 import type { Ingredient } from '../../data';
-import { cantitateTreiZecimale, citesteCantitate } from '../../format';
+import { cantitateScurta, cantitateTreiZecimale, citesteCantitate, dincoloDeLimita } from '../../format';
 import { FormularAjustare } from './FormularAjustare';
-import { FormularIngredient } from './FormularIngredient';
+import { FormularIngredient, type ValoriIngredient } from './FormularIngredient';
+import { MesajForm } from '../comune/MesajForm';
 import { RandCatalog } from '../comune/RandCatalog';
+import { StareLista } from '../comune/StareLista';
 import type { CoadaScrieri } from '../comune/coadaScrieri';
-import { scrieCuMesaj } from '../comune/scriereCuMesaj';
-import { citesteLista, SE_INCARCA, type Lista } from '../comune/citesteLista';
+import { citesteLista, randuri, type Lista } from '../comune/citesteLista';
+import { useTab } from '../comune/useTab';
 import { numeCurat } from '../../caractereControl';
-import { LIMITA_STOC } from './limitaStoc';
+import { LIMITA_CANTITATE, LIMITA_STOC } from './limitaStoc';
 
-// Each opening of a form gets its own number: a write ends by closing the form it came from,
-// never one opened after its tap.
-let deschideri = 0;
-
-interface FormIngredient {
-  nr: number;
-  id?: number;
-  nume: string;
-  um: string;
-}
-
-interface FormAjustare {
-  nr: number;
+interface ValoriAjustare {
+  // The ingredient's row as listed when the form was opened.
   ingredient: Ingredient;
+  cantitate: string;
 }
 
 const CANTITATE_INVALIDA = 'Cantitate invalidă. Folosește + pentru plus de stoc, - pentru scădere.';
 
 // The ingredients with their stock, the ingredient form and the adjustment form, which are
-// independent: both can be open at once.
+// independent: both can be open at once, each with its own message.
 export function StocTab({ scrieri }: { scrieri: CoadaScrieri }) {
   const [ingrediente, setIngrediente] = useState<Lista<Ingredient>>(null);
-  const [formIngredient, setFormIngredient] = useState<FormIngredient | null>(null);
-  const [formAjustare, setFormAjustare] = useState<FormAjustare | null>(null);
-  const [mesaj, setMesaj] = useState<string | null>(null);
+  const t = useTab<{ ingredient: ValoriIngredient; ajustare: ValoriAjustare }>(scrieri);
 
-  const reincarca = () => citesteLista(listaIngrediente, setIngrediente);
+  const reincarca = (salvat?: string) => citesteLista(listaIngrediente, setIngrediente, salvat);
+  const reincearca = () => scrieri.citeste(() => reincarca());
 
-  useEffect(() => {
-    scrieri.citeste(reincarca);
-  }, []);
+  useEffect(reincearca, []);
 
-  function deschideIngredient(form: Omit<FormIngredient, 'nr'>) {
-    setMesaj(null);
-    setFormIngredient({ nr: ++deschideri, ...form });
-  }
-
-  function deschideAjustare(ingredient: Ingredient) {
-    setMesaj(null);
-    setFormAjustare({ nr: ++deschideri, ingredient });
-  }
-
-  function salveazaFormular(form: FormIngredient, numeScris: string, umScris: string) {
-    const nume = numeCurat(numeScris);
-    const um = umScris.trim();
-    if (nume === '') return setMesaj('Numele ingredientului e obligatoriu.');
-    if (um === '') return setMesaj('Unitatea de măsură e obligatorie (kg, l, buc).');
-    scrieCuMesaj(scrieri, `ingredient ${form.nr}`, setMesaj, async () => {
-      await salveazaIngredient({ nume, um }, form.id);
-      setFormIngredient((f) => (f?.nr === form.nr ? null : f));
-      await reincarca();
+  function salveazaFormular() {
+    const form = t.form('ingredient');
+    if (!form || t.ocupat('ingredient')) return;
+    const nume = numeCurat(form.valori.nume);
+    const um = form.valori.um.trim();
+    if (nume === '') return t.seteazaMesaj('ingredient', 'Numele ingredientului e obligatoriu.');
+    if (um === '') return t.seteazaMesaj('ingredient', 'Unitatea de măsură e obligatorie (kg, l, buc).');
+    const ce = `ingredientul ${nume}`;
+    // A new ingredient kept open, changed meanwhile, edits the one just stored.
+    t.scrie('ingredient', {
+      ce,
+      scrie: (v) => salveazaIngredient({ nume, um }, v.id),
+      pastreaza: (v, id) => ({ ...v, id }),
+      apoi: () => reincarca(ce),
     });
   }
 
   // Refused as well when the stock, as stored, would leave the bound of a stock or, beyond it,
   // move further away.
-  function aplicaAjustare(form: FormAjustare, text: string) {
-    const cantitate = citesteCantitate(text);
-    if (cantitate === null || cantitate === 0) return setMesaj(CANTITATE_INVALIDA);
-    scrieCuMesaj(scrieri, `ajustare ${form.nr}`, setMesaj, async () => {
-      if (!(await ajusteazaStoc(form.ingredient.id, cantitate, 'ajustare manuala (inventar)'))) {
-        return setMesaj(LIMITA_STOC);
-      }
-      setFormAjustare((f) => (f?.nr === form.nr ? null : f));
-      await reincarca();
+  function aplicaAjustare() {
+    const form = t.form('ajustare');
+    if (!form || t.ocupat('ajustare')) return;
+    const cantitate = citesteCantitate(form.valori.cantitate);
+    if (cantitate === null || cantitate === 0) return t.seteazaMesaj('ajustare', CANTITATE_INVALIDA);
+    if (dincoloDeLimita(cantitate)) return t.seteazaMesaj('ajustare', LIMITA_CANTITATE);
+    const { ingredient } = form.valori;
+    const ce = `ajustarea stocului de ${ingredient.nume} cu ${cantitate > 0 ? '+' : ''}${cantitateScurta(cantitate)} ${ingredient.um}`;
+    t.scrie('ajustare', {
+      ce,
+      scrie: async () => {
+        if (!(await ajusteazaStoc(ingredient.id, cantitate, 'ajustare manuala (inventar)'))) throw new Error(LIMITA_STOC);
+      },
+      apoi: () => reincarca(ce),
     });
   }
 
+  const cheieRand = (ing: Ingredient) => `stoc:rand:${ing.id}`;
+
   function comutaActiv(ing: Ingredient) {
-    scrieCuMesaj(scrieri, `activ ${ing.id}`, setMesaj, async () => {
-      await activeazaIngredient(ing.id, ing.activ === 0);
-      await reincarca();
+    const activ = ing.activ === 0;
+    const ce = `${activ ? 'activarea' : 'dezactivarea'} ingredientului ${ing.nume}`;
+    t.scrieRand(cheieRand(ing), ce, async () => {
+      await activeazaIngredient(ing.id, activ);
+      await reincarca(ce);
     });
   }
+
+  const formIngredient = t.form('ingredient');
+  const formAjustare = t.form('ajustare');
+  // A form kept open after its adjustment shows the stock as read since.
+  const deAjustat =
+    formAjustare && (randuri(ingrediente).find((i) => i.id === formAjustare.valori.ingredient.id) ?? formAjustare.valori.ingredient);
 
   return (
     <div class="admin-tab">
       <div class="admin-actiuni">
-        <button class="btn-adauga" onClick={() => deschideIngredient({ nume: '', um: 'kg' })}>
+        <button class="btn-adauga" onClick={() => t.deschide('ingredient', { nume: '', um: 'kg' })}>
           + Adaugă ingredient
         </button>
       </div>
-      {mesaj !== null && <p class="form-eroare">{mesaj}</p>}
+      <MesajForm mesaj={t.mesaj} />
       {formIngredient && (
         <FormularIngredient
           key={formIngredient.nr}
           nr={formIngredient.nr}
-          nou={formIngredient.id === undefined}
-          nume={formIngredient.nume}
-          um={formIngredient.um}
-          onSalveaza={(nume, um) => salveazaFormular(formIngredient, nume, um)}
-          onRenunta={() => setFormIngredient(null)}
+          valori={formIngredient.valori}
+          mesaj={formIngredient.mesaj}
+          seSalveaza={t.ocupat('ingredient')}
+          onSchimba={(schimbare) => t.schimba('ingredient', (v) => ({ ...v, ...schimbare }))}
+          onSalveaza={salveazaFormular}
+          onRenunta={() => t.renunta('ingredient')}
         />
       )}
-      {formAjustare && (
+      {formAjustare && deAjustat && (
         <FormularAjustare
           key={formAjustare.nr}
           nr={formAjustare.nr}
-          ingredient={formAjustare.ingredient}
-          onAplica={(text) => aplicaAjustare(formAjustare, text)}
-          onRenunta={() => setFormAjustare(null)}
+          ingredient={deAjustat}
+          cantitate={formAjustare.valori.cantitate}
+          mesaj={formAjustare.mesaj}
+          seAplica={t.ocupat('ajustare')}
+          onText={(cantitate) => t.schimba('ajustare', (v) => ({ ...v, cantitate }))}
+          onAplica={aplicaAjustare}
+          onRenunta={() => t.renunta('ajustare')}
         />
       )}
       <div class="admin-lista">
-        {ingrediente === null && <p class="setari-explicatie">{SE_INCARCA}</p>}
-        {ingrediente?.map((ing) => (
-          <RandCatalog
-            key={ing.id}
-            activ={ing.activ}
-            onEditeaza={() => deschideIngredient({ id: ing.id, nume: ing.nume, um: ing.um })}
-            onComuta={() => comutaActiv(ing)}
-          >
-            <span class="rand-nume">{ing.nume}</span>
-            <span class={ing.stoc !== null && ing.stoc < 0 ? 'rand-detaliu stoc-negativ' : 'rand-detaliu'}>
-              {cantitateTreiZecimale(ing.stoc)} {ing.um}
-            </span>
-            <button class="btn-mic" onClick={() => deschideAjustare(ing)}>
-              Ajustează
-            </button>
-          </RandCatalog>
-        ))}
+        <StareLista lista={ingrediente} onReincearca={reincearca}>
+          {(rs) =>
+            rs.map((ing) => (
+              <RandCatalog
+                key={ing.id}
+                activ={ing.activ}
+                onEditeaza={() => t.deschide('ingredient', { id: ing.id, nume: ing.nume, um: ing.um })}
+                onComuta={() => comutaActiv(ing)}
+                seComuta={t.ocupatRand(cheieRand(ing))}
+                mesaj={t.mesajRand(cheieRand(ing))}
+              >
+                <span class="rand-nume">{ing.nume}</span>
+                <span class={ing.stoc !== null && ing.stoc < 0 ? 'rand-detaliu stoc-negativ' : 'rand-detaliu'}>
+                  {cantitateTreiZecimale(ing.stoc)} {ing.um}
+                </span>
+                <button class="btn-mic" onClick={() => t.deschide('ajustare', { ingredient: ing, cantitate: '' })}>
+                  Ajustează
+                </button>
+              </RandCatalog>
+            ))
+          }
+        </StareLista>
       </div>
     </div>
   );

@@ -1,5 +1,6 @@
 import { describe, expect, test } from 'vitest';
-import { liniiNir, randNirGol, type RandNir } from './randuriNir';
+import { LIMITA_CANTITATE } from './limitaStoc';
+import { liniiNir, RANDURI_INVALIDE, randNirGol, type RandNir } from './randuriNir';
 
 const rand = (ingredient_id: number | null, cantitate: string, pret = ''): RandNir => ({ ingredient_id, cantitate, pret });
 
@@ -20,16 +21,19 @@ describe('the rows of a goods receipt', () => {
         { ingredient_id: 3, cantitate: 2, pret_unitar_bani: 400 },
       ],
     ],
-    ['a quantity without an ingredient', [rand(null, '2')], null],
-    ['an ingredient without a quantity', [rand(3, '')], null],
-    ['a quantity of 0', [rand(3, '0')], null],
-    ['a negative quantity', [rand(3, '-1')], null],
-    ['a quantity that is no number', [rand(3, 'abc')], null],
-    ['an infinite quantity', [rand(3, '1e400')], null],
-    ['Infinity', [rand(3, 'Infinity')], null],
-    ['a price with three decimals', [rand(3, '1', '12,345')], null],
-    ['a negative price', [rand(3, '1', '-5')], null],
-    ['a valid row before an invalid one', [rand(3, '1'), rand(4, '0')], null],
+    ['a quantity without an ingredient', [rand(null, '2')], RANDURI_INVALIDE],
+    ['an ingredient without a quantity', [rand(3, '')], RANDURI_INVALIDE],
+    ['a quantity of 0', [rand(3, '0')], RANDURI_INVALIDE],
+    ['a negative quantity', [rand(3, '-1')], RANDURI_INVALIDE],
+    ['a quantity that is no number', [rand(3, 'abc')], RANDURI_INVALIDE],
+    ['an infinite quantity', [rand(3, '1e400')], RANDURI_INVALIDE],
+    ['Infinity', [rand(3, 'Infinity')], RANDURI_INVALIDE],
+    ['a price with three decimals', [rand(3, '1', '12,345')], RANDURI_INVALIDE],
+    ['a negative price', [rand(3, '1', '-5')], RANDURI_INVALIDE],
+    ['a valid row before an invalid one', [rand(3, '1'), rand(4, '0')], RANDURI_INVALIDE],
+    ['a quantity beyond the bound', [rand(3, '1000000,001')], LIMITA_CANTITATE],
+    ['1e308, after a valid row', [rand(3, '1'), rand(4, '1e308')], LIMITA_CANTITATE],
+    ['a million itself is taken', [rand(3, '1000000')], [{ ingredient_id: 3, cantitate: 1_000_000, pret_unitar_bani: 0 }]],
   ])('%s', (_, randuri, linii) => {
     expect(liniiNir(randuri)).toEqual(linii);
   });
