@@ -191,9 +191,10 @@ test('a double tap on "Salvează" stores one product; leaving at once, the order
   await page.getByRole('button', { name: '← Mese' }).click();
   scriere.elibereaza();
   await expect(page.locator('.mese-ecran')).toBeVisible();
-  expect(await gazda.sql("SELECT nume, pret_bani FROM produse WHERE nume = 'Limonadă'")).toEqual([
-    { nume: 'Limonadă', pret_bani: 1400 },
-  ]);
+  // The map shows before the write lands.
+  await expect
+    .poll(() => gazda.sql("SELECT nume, pret_bani FROM produse WHERE nume = 'Limonadă'"))
+    .toEqual([{ nume: 'Limonadă', pret_bani: 1400 }]);
   await deschideMasa(page, 'Bar 1');
   await page.locator('.categorie', { hasText: 'Bauturi' }).click();
   await expect(page.locator('.produs', { hasText: 'Limonadă' }).locator('.produs-pret')).toHaveText('14,00 lei');

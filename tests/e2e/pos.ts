@@ -29,8 +29,10 @@ function esteCitireaLiniilor(request: Request): boolean {
 }
 
 // Taps a table on the map and waits until its order and lines are known, so taps on products
-// count from here on.
+// count from here on. The map first: a screen before it (a charge that ends on the map) may still
+// read its own lines, and that answer is not the one of the screen opened here.
 export async function deschideMasa(page: Page, nume: string): Promise<void> {
+  await expect(page.locator('.mese-ecran')).toBeVisible();
   const linii = page.waitForResponse((r) => r.url().endsWith('/invoke') && esteCitireaLiniilor(r.request()));
   await page.locator('.masa', { has: page.locator('.masa-nume', { hasText: new RegExp(`^${nume}$`) }) }).click();
   await expect(page.locator('.pos-ecran h1')).toHaveText(nume);

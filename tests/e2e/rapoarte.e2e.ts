@@ -79,6 +79,7 @@ test('today after a cash and a card charge: the four totals and the products, la
   await adauga(page, 'Bauturi', 'Vin pahar 150ml');
   await page.getByRole('button', { name: 'Încasează' }).click();
   await page.getByRole('button', { name: 'Card' }).click();
+  await expect(page.locator('.mese-ecran')).toBeVisible();
   await expect(page.locator('.masa-ocupata')).toHaveCount(0);
 
   await page.getByRole('button', { name: 'Rapoarte' }).click();
