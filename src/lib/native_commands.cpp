@@ -28,24 +28,28 @@ std::unexpected<std::string> refuza(EvidentaBonuri& evidenta, std::string_view f
 }
 
 // The last step of a name marked as about to be placed in `folder`: its prepared file goes in.
-// One that is gone went in already (its writer was stopped after the rename) or was removed;
-// either way it is never prepared again.
+// A file this call prepared that is gone when it is renamed was never renamed: it was removed,
+// or its folder moved away, under the writer, so nothing was placed. One prepared by a writer
+// that was stopped went in already (after the rename) or was removed; either way it is never
+// prepared again.
 std::expected<void, std::string> muta_in_folder(EvidentaBonuri& evidenta, std::string_view folder,
-                                                std::string_view nume) {
+                                                std::string_view nume, bool pregatit_acum) {
     auto mutat = muta_pregatit(folder, nume);
     switch (mutat.mutare) {
-        case Mutare::Mutat:
         case Mutare::Disparut:
+            if (pregatit_acum) break;
+            [[fallthrough]];
+        case Mutare::Mutat:
             // Unrecorded, the mark "about to be placed" still says placed to the next write,
             // which finds no prepared file.
             (void)evidenta.marcheaza_pus(nume);
             return {};
         case Mutare::Ramas:
-            return refuza(evidenta, folder, nume, "Nu pot scrie fișierul: " + mutat.eroare);
-        case Mutare::Nestiut:
             break;
+        case Mutare::Nestiut:
+            return necunoscuta(mutat.eroare);
     }
-    return necunoscuta(mutat.eroare);
+    return refuza(evidenta, folder, nume, "Nu pot scrie fișierul: " + mutat.eroare);
 }
 
 Rezultat ca_rezultat(const std::expected<void, std::string>& r) {
@@ -121,7 +125,7 @@ std::expected<void, std::string> scrie_fisier(std::string_view folder, std::stri
         case Soarta::Refuzat:
             return std::unexpected(std::move(soarta->refuz));
         case Soarta::InCurs:
-            return muta_in_folder(*evidenta, soarta->folder, nume);
+            return muta_in_folder(*evidenta, soarta->folder, nume, false);
         case Soarta::Niciuna:
             break;
     }
@@ -129,7 +133,7 @@ std::expected<void, std::string> scrie_fisier(std::string_view folder, std::stri
     // or was about to with the file it had prepared, which goes in now as it was.
     if (nume_fisier_valid(nume) && are_semn_vechi(folder, nume)) {
         if (auto m = evidenta->marcheaza_in_curs(nume, folder); !m) return necunoscuta(m.error());
-        return muta_in_folder(*evidenta, folder, nume);
+        return muta_in_folder(*evidenta, folder, nume, false);
     }
 
     if (!este_folder(folder)) {
@@ -146,7 +150,7 @@ std::expected<void, std::string> scrie_fisier(std::string_view folder, std::stri
         sterge_pregatit(folder, nume);
         return necunoscuta(m.error());
     }
-    return muta_in_folder(*evidenta, folder, nume);
+    return muta_in_folder(*evidenta, folder, nume, true);
 }
 
 bool nume_fisier_valid(std::string_view nume) {

@@ -39,7 +39,7 @@ enum class Mutare {
 
 struct RezultatMutare {
     Mutare mutare;
-    std::string eroare;  // Ramas and Nestiut: why
+    std::string eroare;  // all but Mutat: why the rename failed
 };
 
 // Renames the prepared file of `nume` onto `nume` in `folder`, replacing a file there, and

@@ -132,7 +132,7 @@ RezultatMutare muta_pregatit(std::string_view folder, std::string_view nume) {
     const auto fara_fisier = [] { return errno == ENOENT || errno == ENOTDIR; };
     Fd dir = deschide_folder(folder);
     if (dir.fd < 0) {
-        if (fara_fisier()) return {Mutare::Disparut, {}};
+        if (fara_fisier()) return {Mutare::Disparut, eroare_sistem()};
         return {Mutare::Nestiut, eroare_sistem()};
     }
     const std::string pregatit = in_subfolder(n, SUFIX_PREGATIT);
@@ -146,7 +146,7 @@ RezultatMutare muta_pregatit(std::string_view folder, std::string_view nume) {
     if (::fstatat(dir.fd, pregatit.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
         return {Mutare::Ramas, eroare};
     }
-    if (fara_fisier()) return {Mutare::Disparut, {}};
+    if (fara_fisier()) return {Mutare::Disparut, eroare};
     return {Mutare::Nestiut, eroare};
 }
 
