@@ -5,6 +5,7 @@ import { test, expect, type GazdaTest } from './fixtures';
 import { alegeTab, camp, deschideAdministrare, rand } from './admin';
 import { alegeTab as alegeTabGestiune, deschideGestiune, ingrediente } from './gestiune';
 import type { Page } from '@playwright/test';
+import { tineComanda } from './pos';
 
 interface Caz {
   caz: string;
@@ -167,5 +168,52 @@ for (const c of CAZURI) {
     await salveaza(a);
     await expect.poll(() => c.stocat(gazda)).toMatchObject({ [colB]: stocatA2, [colA]: c.aDinNou[1] });
     await expect(rand(a, c.numeDupa[1])).toHaveCount(1);
+  });
+}
+
+for (const [caz, intreTimp, asteptat] of [
+  [
+    'typed in meanwhile: the form keeps that too',
+    async (a: Page) => {
+      await camp(a, 'Denumire').fill('Pizza Margherita mare');
+    },
+    async (a: Page) => {
+      await expect(a.locator('.admin-form .form-eroare')).toHaveText(
+        'Produsul Pizza Margherita s-a schimbat pe alt ecran între timp. Verifică și salvează din nou.',
+      );
+      await expect(camp(a, 'Denumire')).toHaveValue('Pizza Margherita mare');
+      await expect(camp(a, 'Preț (lei, cu TVA)')).toHaveValue('33,50');
+      await expect(a.locator('.admin-form .valoare-stocata')).toHaveText(['Pe alt ecran: „35,00”']);
+    },
+  ],
+  [
+    'its form closed meanwhile: the screen says it',
+    async (a: Page) => {
+      await a.locator('.admin-form .btn-renunta').click();
+    },
+    async (a: Page) => {
+      await expect(a.locator('.admin-continut > .form-eroare')).toHaveText(
+        'Nu s-a salvat: produsul Pizza Margherita — s-a schimbat pe alt ecran între timp. Verifică și salvează din nou.',
+      );
+      await expect(rand(a, 'Pizza Margherita').locator('.rand-suma')).toHaveText('35,00 lei');
+    },
+  ],
+] as const) {
+  test(`a price save held while another window stores its price, then refused, ${caz}`, async ({ page: a, context, gazda }) => {
+    const b = await context.newPage();
+    await deschideAdministrare(a, gazda);
+    await deschideAdministrare(b, gazda);
+    await editeaza(a, 'Pizza Margherita');
+    await completeaza(a, 'Preț (lei, cu TVA)', '33,50');
+    const scriere = await tineComanda(a, 'plugin:sql|execute', 'UPDATE produse SET');
+    await a.locator('.admin-form .btn-salveaza').click();
+    await scriere.sosit;
+    await editeaza(b, 'Pizza Margherita');
+    await completeaza(b, 'Preț (lei, cu TVA)', '35,00');
+    await salveaza(b);
+    await intreTimp(a);
+    scriere.elibereaza();
+    await asteptat(a);
+    expect(await gazda.sql('SELECT nume, pret_bani FROM produse WHERE id = 1')).toEqual([{ nume: 'Pizza Margherita', pret_bani: 3500 }]);
   });
 }
