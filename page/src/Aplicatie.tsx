@@ -48,6 +48,7 @@ export function Aplicatie() {
   const aratate = useRef<ReadonlySet<MesajHarta>>(new Set());
   // Orders loads and messages, so that a load decides only on messages that came before it.
   const ceas = useRef(0);
+  // Counts the screens opened from the map: a back-office screen's messages are known by its opening.
   const deschideri = useRef(0);
   const peHarta = useRef(true);
 
