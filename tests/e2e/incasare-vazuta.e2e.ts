@@ -137,6 +137,13 @@ for (const [cand, asteptate] of [
     await expect(mesaje).toHaveText([...asteptate]);
     await expect(a.locator('.masa', { hasText: /^Masa 1/ }).locator('.masa-detaliu')).toHaveText('9,00 lei');
     await expect(mesaje).toHaveText([...asteptate]);
+    // Both seen: they go once another screen opens from the map. An order opened meanwhile on
+    // Masa 2 shows that the map's reload has answered, Masa 1 still open.
+    await a.getByRole('button', { name: 'Rapoarte' }).click();
+    await gazda.executa("INSERT INTO comenzi (masa_id) SELECT id FROM mese WHERE nume = 'Masa 2'");
+    await a.getByRole('button', { name: '← Mese' }).click();
+    await expect(a.locator('.masa', { hasText: /^Masa 2/ })).toHaveClass('masa masa-ocupata');
+    await expect(mesaje).toHaveCount(0);
   });
 }
 
