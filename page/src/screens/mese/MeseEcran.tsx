@@ -3,8 +3,8 @@ import type { Masa } from '../../data';
 
 interface Props {
   mese: Masa[];
-  // A message the order screen left as it closed.
-  mesaj: string | null;
+  // What work that outlived its screen had to say, in the order it came: one line each.
+  mesaje: readonly string[];
   onSelect: (masa: Masa) => void;
   onAdmin: () => void;
   onGestiune: () => void;
@@ -16,7 +16,7 @@ function zoneInOrdine(mese: Masa[]): string[] {
   return [...new Set(mese.map((m) => m.zona))];
 }
 
-export function MeseEcran({ mese, mesaj, onSelect, onAdmin, onGestiune, onRapoarte }: Props) {
+export function MeseEcran({ mese, mesaje, onSelect, onAdmin, onGestiune, onRapoarte }: Props) {
   return (
     <div class="mese-ecran">
       <header class="bara-titlu">
@@ -34,7 +34,11 @@ export function MeseEcran({ mese, mesaj, onSelect, onAdmin, onGestiune, onRapoar
           </button>
         </div>
       </header>
-      {mesaj !== null && <p class="form-eroare">{mesaj}</p>}
+      {mesaje.map((mesaj, i) => (
+        <p class="form-eroare" key={i}>
+          {mesaj}
+        </p>
+      ))}
       {zoneInOrdine(mese).map((zona) => (
         <section class="zona" key={zona}>
           <h2>{zona}</h2>

@@ -1,4 +1,4 @@
-import { useLayoutEffect, useRef } from 'preact/hooks';
+import { useLayoutEffect, useRef, useState } from 'preact/hooks';
 import { formatLei } from '../../format';
 import type { LinieComanda, Masa, ModPlata } from '../../data';
 
@@ -63,6 +63,8 @@ const DOAR_MODUL: Record<ModPlata, string> = {
 export function PanouNota(p: Props) {
   const areLinii = p.linii.length > 0;
   const liniaAtinsa = useRef<HTMLDivElement>(null);
+  // The line whose name a tap showed whole; another tap cuts it again.
+  const [numeIntreg, setNumeIntreg] = useState<number | null>(null);
   // On a long bill the line a tap changed is brought into the list's view.
   useLayoutEffect(() => {
     liniaAtinsa.current?.scrollIntoView({ block: 'nearest' });
@@ -80,7 +82,12 @@ export function PanouNota(p: Props) {
               −
             </button>
             <span class="linie-cant">{l.cantitate}×</span>
-            <span class="linie-nume">{l.nume_produs}</span>
+            <span
+              class={l.id === numeIntreg ? 'linie-nume linie-nume-intreg' : 'linie-nume'}
+              onClick={() => setNumeIntreg((id) => (id === l.id ? null : l.id))}
+            >
+              {l.nume_produs}
+            </span>
             <span class="linie-suma">{formatLei(l.pret_unitar_bani * l.cantitate)}</span>
           </div>
         ))}
