@@ -27,7 +27,7 @@ let mese = 0;
 async function comandaCuEspresso(): Promise<number> {
   await t.gazda.executa('INSERT INTO mese (nume, zona, pozitie) VALUES ($1, $2, $3)', [`I${++mese}`, 'Test', 100]);
   const { id: masa } = await t.unRand<{ id: number }>('SELECT MAX(id) AS id FROM mese');
-  const id = await comandaDeschisa(masa);
+  const id = (await comandaDeschisa(masa))!;
   await t.gazda.executa(
     "INSERT INTO comenzi_linii (comanda_id, produs_id, nume_produs, pret_unitar_bani, cota_tva, cantitate) VALUES ($1, 15, 'Espresso', 900, 11, 2)",
     [id],
