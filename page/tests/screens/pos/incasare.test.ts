@@ -82,8 +82,9 @@ describe('incaseazaComanda', () => {
       inregistrat: null,
     });
     expect(await comanda(id)).toMatchObject({ status: 'deschisa', mod_plata: null, inchisa_la: null });
-    // A screen that still shows the bill as final finishes no record and makes none.
-    expect(await incaseazaComanda(id, 'card', aratate, true)).toEqual({ fel: 'schimbata', inregistrat: null });
+    // A screen that still shows the bill as final finishes no record and makes none: it is told
+    // the record was taken back, its lines being those it shows.
+    expect(await incaseazaComanda(id, 'card', aratate, true)).toEqual({ fel: 'retrasa', inregistrat: null });
     expect(await comanda(id)).toMatchObject({ status: 'deschisa', mod_plata: null });
     // The next charge records a new name in the folder set now, in either mode.
     expect(await incaseazaComanda(id, 'numerar', aratate)).toEqual({ fel: 'inchisa' });
