@@ -130,7 +130,11 @@ export function PanouNota(p: Props) {
           <button class="btn-secundar-nota" disabled={!deActionat || p.ocupat} onClick={p.onTiparesteNota}>
             Tipărește nota
           </button>
-          <button class="btn-secundar-nota" disabled={!deActionat || p.modFinal !== null || p.seIncaseaza} onClick={p.onArataMutare}>
+          <button
+            class="btn-secundar-nota"
+            disabled={!deActionat || p.modFinal !== null || p.seIncaseaza}
+            onClick={p.onArataMutare}
+          >
             Mută masa
           </button>
         </div>

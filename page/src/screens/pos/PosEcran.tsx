@@ -473,6 +473,10 @@ export function PosEcran({ masa, mese, categorii, produse, onInapoi, dupaPlecare
   const aratate = cuSchimbarile(linii, peDrum, comandaId ?? 0);
   const total = totalLinii(aratate);
   const neTrimise = aratate.reduce((s, l) => s + l.cantitate - l.cantitate_trimisa, 0);
+  const meseMutabile = libere(
+    meseMutare,
+    (m) => m.activ === 1 && m.id !== loc.id && m.comanda_deschisa_id === null && !inactiveRefuzate.current.has(m.id),
+  );
 
   return (
     <div class="pos-ecran">
@@ -503,7 +507,7 @@ export function PosEcran({ masa, mese, categorii, produse, onInapoi, dupaPlecare
           plataAfisata={plataAfisata}
           modFinal={garzi.bonEmis}
           atinsa={atinsa}
-          meseLibere={libere(meseMutare, (m) => m.activ === 1 && m.id !== loc.id && m.comanda_deschisa_id === null && !inactiveRefuzate.current.has(m.id))}
+          meseLibere={meseMutabile}
           onScade={scadeDinNota}
           onTiparesteNota={tiparesteNota}
           onArataMutare={arataMutarea}
