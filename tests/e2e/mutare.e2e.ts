@@ -157,4 +157,24 @@ test.describe('an order another window moved', () => {
     await expect(linie(a, 'Espresso')).toHaveCount(1);
     await expect(a.locator('.nota-mutata')).toHaveText('Comanda a fost mutată la Masa 5.');
   });
+
+  test('away from a table an older map shows occupied: opening that table says where the order went', async ({
+    page: a,
+    context,
+    gazda,
+  }) => {
+    const b = await douaPaginiCuEspresso(a, context, gazda, 'Masa 1');
+    await a.getByRole('button', { name: '← Mese' }).click();
+    await expect(a.locator('.masa', { hasText: /^Masa 1/ })).toHaveClass('masa masa-ocupata');
+    await mutaLa(b, 'Masa 5');
+
+    await deschideMasa(a, 'Masa 1');
+    await expect(a.locator('.form-eroare')).toHaveText('Comanda de la Masa 1 a fost mutată la Masa 5.');
+    await expect(a.locator('.nota-goala')).toBeVisible();
+    // Left empty, the order this opening made is cancelled; the moved one stays open.
+    await a.getByRole('button', { name: '← Mese' }).click();
+    await expect(a.locator('.masa', { hasText: /^Masa 5/ })).toHaveClass('masa masa-ocupata');
+    await expect(a.locator('.masa', { hasText: /^Masa 1/ })).toHaveClass('masa masa-libera');
+  });
 });
+
