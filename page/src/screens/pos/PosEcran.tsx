@@ -41,6 +41,7 @@ import { numarFinit } from '../../format';
 
 interface Props {
   masa: Masa;
+  // The map's tables as last read: where each order stood when this table was tapped.
   mese: Masa[];
   categorii: Categorie[];
   produse: Produs[];
