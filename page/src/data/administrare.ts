@@ -86,16 +86,15 @@ export async function activeazaProdus(id: number, activ: boolean): Promise<void>
   await db.execute('UPDATE produse SET activ = $1 WHERE id = $2', [activ ? 1 : 0, id]);
 }
 
-// A table with an open order stays active: the answer is false and nothing is written.
+// A table with an open order stays active: the answer is false and nothing is written. The
+// statement that writes decides on the orders as stored, so an order moved or opened onto the
+// table by another instance meanwhile keeps it active.
+const SQL_DEZACTIVEAZA_MASA = `UPDATE mese SET activ = 0
+     WHERE id = $1 AND NOT EXISTS (SELECT 1 FROM comenzi WHERE masa_id = $1 AND status = 'deschisa')`;
+
 export async function activeazaMasa(id: number, activ: boolean): Promise<boolean> {
   const db = await deschideBaza();
-  if (!activ) {
-    const [deschisa] = await db.select<{ id: number }>(
-      "SELECT id FROM comenzi WHERE masa_id = $1 AND status = 'deschisa' LIMIT 1",
-      [id],
-    );
-    if (deschisa) return false;
-  }
-  await db.execute('UPDATE mese SET activ = $1 WHERE id = $2', [activ ? 1 : 0, id]);
+  if (!activ) return (await db.execute(SQL_DEZACTIVEAZA_MASA, [id])).rowsAffected > 0;
+  await db.execute('UPDATE mese SET activ = 1 WHERE id = $1', [id]);
   return true;
 }

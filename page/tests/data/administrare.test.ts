@@ -114,11 +114,31 @@ describe('saving the catalogue', () => {
 describe('activeazaMasa', () => {
   test('refuses to deactivate a table with an open order, writing nothing', async () => {
     await comandaDeschisa(4);
-    t.apeluri.length = 0;
+    const inainte = await t.tabele('mese', 'comenzi');
     expect(await activeazaMasa(4, false)).toBe(false);
-    expect(t.apeluri.filter((a) => a.cmd === 'plugin:sql|execute')).toEqual([]);
+    expect(await t.tabele('mese', 'comenzi')).toEqual(inainte);
     expect(await t.unRand('SELECT activ FROM mese WHERE id = 4')).toEqual({ activ: 1 });
     expect(await activeazaMasa(4, true)).toBe(true);
+  });
+
+  test('decides on the orders as stored when it writes: one moved onto the table meanwhile keeps it active', async () => {
+    await t.gazda.executa('INSERT INTO comenzi (masa_id) VALUES (7)');
+    const { id: comandaId } = await t.unRand<{ id: number }>('SELECT MAX(id) AS id FROM comenzi');
+    // Another instance moves the order onto the table between anything read before and the write.
+    const w = globalThis as unknown as { __meruvaInvoke: (cmd: string, args: Record<string, unknown>) => Promise<unknown> };
+    const bridge = w.__meruvaInvoke;
+    w.__meruvaInvoke = async (cmd, args) => {
+      if (String(args.query ?? '').startsWith('UPDATE mese SET activ')) {
+        await t.gazda.executa('UPDATE comenzi SET masa_id = 8 WHERE id = $1', [comandaId]);
+      }
+      return bridge(cmd, args);
+    };
+    try {
+      expect(await activeazaMasa(8, false)).toBe(false);
+    } finally {
+      w.__meruvaInvoke = bridge;
+    }
+    expect(await t.unRand('SELECT activ FROM mese WHERE id = 8')).toEqual({ activ: 1 });
   });
 
   test('deactivates a free table, and activation is never refused', async () => {

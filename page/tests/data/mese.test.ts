@@ -119,4 +119,18 @@ describe('table map', () => {
       { id: 4, nume: 'Masa 4', zona: 'Salon', pozitie: 4, activ: 1, comanda_deschisa_id: null, total_deschis_bani: 0 },
     ]);
   });
+
+  test('an inactive table holding an open order is listed, marked by its flag, until the order ends', async () => {
+    await t.gazda.executa("UPDATE mese SET activ = 0 WHERE nume IN ('Bar 1', 'Bar 2')");
+    await t.gazda.executa("INSERT INTO comenzi (masa_id) SELECT id FROM mese WHERE nume = 'Bar 1'");
+    const { id } = await t.unRand<{ id: number }>('SELECT MAX(id) AS id FROM comenzi');
+    await t.gazda.executa(
+      "INSERT INTO comenzi_linii (comanda_id, produs_id, nume_produs, pret_unitar_bani, cota_tva, cantitate) VALUES ($1, 15, 'Espresso', 900, 11, 2)",
+      [id],
+    );
+    const bar = (await listaMeseActive()).filter((m) => m.zona === 'Bar');
+    expect(bar).toEqual([expect.objectContaining({ nume: 'Bar 1', activ: 0, comanda_deschisa_id: id, total_deschis_bani: 1800 })]);
+    await t.gazda.executa("UPDATE comenzi SET status = 'anulata' WHERE id = $1", [id]);
+    expect((await listaMeseActive()).filter((m) => m.zona === 'Bar')).toEqual([]);
+  });
 });

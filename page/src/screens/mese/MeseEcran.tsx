@@ -11,6 +11,9 @@ interface Props {
   onRapoarte: () => void;
 }
 
+// The mark of a table deactivated while it holds an open order: it takes no new one.
+const MASA_INACTIVA = 'inactivă';
+
 // Zones in the order their first table appears; names compared exactly.
 function zoneInOrdine(mese: Masa[]): string[] {
   return [...new Set(mese.map((m) => m.zona))];
@@ -47,14 +50,17 @@ export function MeseEcran({ mese, mesaje, onSelect, onAdmin, onGestiune, onRapoa
               .filter((m) => m.zona === zona)
               .map((m) => {
                 const ocupata = m.comanda_deschisa_id !== null;
+                // An inactive table is listed only while it holds an open order.
+                const inactiva = m.activ !== 1;
                 return (
                   <button
                     key={m.id}
-                    class={ocupata ? 'masa masa-ocupata' : 'masa masa-libera'}
+                    class={(ocupata ? 'masa masa-ocupata' : 'masa masa-libera') + (inactiva ? ' masa-inactiva' : '')}
                     onClick={() => onSelect(m)}
                   >
                     <span class="masa-nume">{m.nume}</span>
                     <span class="masa-detaliu">{ocupata ? formatLei(m.total_deschis_bani) : 'liberă'}</span>
+                    {inactiva && <span class="masa-semn-inactiva">{MASA_INACTIVA}</span>}
                   </button>
                 );
               })}
