@@ -41,6 +41,9 @@ test('"← Mese" while the order is being created leaves no empty open order; th
   await deschidePagina(page, gazda);
   const creare = await deschideIncet(page, 'Masa 4');
   await page.getByRole('button', { name: '← Mese' }).click();
+  // The way back says what it waits for, and takes no second tap meanwhile.
+  await expect(page.locator('.btn-inapoi')).toHaveText('Se salvează…');
+  await expect(page.locator('.btn-inapoi')).toBeDisabled();
   creare.elibereaza();
 
   await expect(page.locator('.mese-ecran')).toBeVisible();

@@ -119,6 +119,8 @@ export function PosEcran({ masa, mese, categorii, produse, onInapoi, dupaPlecare
   const [plataAfisata, setPlataAfisata] = useState(false);
   const [mesaj, setMesaj] = useState<string | null>(null);
   const [mutareAfisata, setMutareAfisata] = useState(false);
+  // "← Mese" waiting for the opening or the taps on their way before it leaves.
+  const [pleaca, setPleaca] = useState(false);
   // The line the last tap added to or took from, to keep it in view.
   const [atinsa, setAtinsa] = useState<LinieAtinsa | null>(null);
   const { garzi, acum, aplica } = useGarzi();
@@ -449,8 +451,10 @@ export function PosEcran({ masa, mese, categorii, produse, onInapoi, dupaPlecare
   // screen waits for them: an opening still running would otherwise leave an empty open order
   // behind, and a tap its line in a cancelled order.
   async function inapoiLaMese() {
+    if (pleaca) return;
     const c = coada.current!;
     let id = comandaId;
+    setPleaca(true);
     try {
       let goala = aratate.length === 0;
       if (id === null || c.inAsteptare.length > 0) {
@@ -460,13 +464,14 @@ export function PosEcran({ masa, mese, categorii, produse, onInapoi, dupaPlecare
       }
       if (id === null || !goala) return inchideEcranul();
     } catch {
-      return;
+      // A change that failed on its way has told its own failure.
+      return setPleaca(false);
     }
     try {
       await anuleazaComandaGoala(id);
     } catch (e) {
       if (acum().deschis) setMesaj(esec('Comanda goală nu s-a anulat', textEroare(e)));
-      return;
+      return setPleaca(false);
     }
     inchideEcranul();
   }
@@ -481,7 +486,7 @@ export function PosEcran({ masa, mese, categorii, produse, onInapoi, dupaPlecare
 
   return (
     <div class="pos-ecran">
-      <BaraInapoi titlu={loc.nume} onInapoi={() => void inapoiLaMese()}>
+      <BaraInapoi titlu={loc.nume} onInapoi={() => void inapoiLaMese()} asteapta={pleaca ? 'Se salvează…' : null}>
         <span class="subtitlu">{loc.zona}</span>
       </BaraInapoi>
       <div class="pos-continut">
