@@ -48,7 +48,14 @@ export function useCatalog<R extends RandActivabil, F extends { nume: string }>(
     const ce = `${c.denumire[0]} ${numeCurat(form.valori.nume)}`;
     // A new row kept open, changed meanwhile, edits the row just stored: a later tap never
     // stores it twice.
-    t.scrie('form', { ce, scrie: c.salveaza, pastreaza: (valori, id) => ({ ...valori, id }), apoi: () => c.citeste(ce) });
+    const { id } = form.valori;
+    t.scrie('form', {
+      ce,
+      subiect: id === undefined ? undefined : `${c.tab}:${id}`,
+      scrie: c.salveaza,
+      pastreaza: (valori, id) => ({ ...valori, id }),
+      apoi: () => c.citeste(ce),
+    });
   }
 
   const cheieRand = (rand: R) => `${c.tab}:rand:${rand.id}`;

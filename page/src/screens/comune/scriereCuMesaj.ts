@@ -10,14 +10,20 @@ export type Loc = (mesaj: string | null) => boolean;
 // Queues a write: the tap clears the message its place showed, so that a text shown afterwards is
 // this write's own answer, and a failure shows its error there. False, with nothing queued and
 // the message kept, while `cheie` is still on its way. `ce` names what it stores, for a failure
-// told away from its place (see `CoadaScrieri.spuneEsecurileLa`).
-export function scrieCuMesaj(coada: CoadaScrieri, cheie: string, loc: Loc, lucru: Lucru, ce?: string): boolean {
-  return cuMesaj(loc, lucru, (job) => coada.inOrdine(cheie, job, ce));
+// told away from its place, and `subiect` (`ce` unless given) what it writes: once stored, what
+// the screen said of an earlier failure of the same thing goes (see `CoadaScrieri.spuneLa`).
+export function scrieCuMesaj(coada: CoadaScrieri, cheie: string, loc: Loc, lucru: Lucru, ce?: string, subiect = ce): boolean {
+  const siSpune = async () => {
+    await lucru();
+    if (ce !== undefined) coada.salvat(subiect ?? ce, ce);
+  };
+  return cuMesaj(loc, siSpune, (job) => coada.inOrdine(cheie, job, ce, subiect));
 }
 
-// The same for a job that writes nothing, started at once outside the queue.
-export function trimiteCuMesaj(coada: CoadaScrieri, cheie: string, loc: Loc, lucru: Lucru): boolean {
-  return cuMesaj(loc, lucru, (job) => coada.singur(cheie, job));
+// The same for a job that writes nothing, started at once outside the queue; `ce` names what it
+// does, for a failure told once its place is gone.
+export function trimiteCuMesaj(coada: CoadaScrieri, cheie: string, loc: Loc, lucru: Lucru, ce?: string): boolean {
+  return cuMesaj(loc, lucru, (job) => coada.singur(cheie, job, ce));
 }
 
 function cuMesaj(loc: Loc, lucru: Lucru, porneste: (job: Lucru) => boolean): boolean {

@@ -31,6 +31,12 @@ export interface ScriereForm<V, R> {
   pastreaza?: (valori: V, r: R) => V;
   // Then, in the same step, while the tab is shown: reading back what it stored.
   apoi?: (r: R) => Promise<unknown>;
+  // What it writes (a row), when more than `ce` says: a later save of it that stores ends what
+  // the screen said of this one's failure.
+  subiect?: string;
+  // What is said where the staff are once it is stored, when its tab is gone by then; nothing
+  // unless given.
+  spusDupa?: (valori: V, r: R) => string;
 }
 
 let deschideri = 0;
@@ -54,7 +60,7 @@ export function useMontat(): () => boolean {
 // The forms of a tab, its line and the messages beside its rows, and the writes that tell their
 // outcome there. A write runs in the screen's queue: its form takes no second tap until it has
 // ended, and keeps what was typed meanwhile. An outcome whose form is gone, or whose tab is, is
-// told by the screen (see `CoadaScrieri.spuneEsecurileLa`). `deschise`: forms open from the start.
+// told by the screen (see `CoadaScrieri.spuneLa`). `deschise`: forms open from the start.
 export function useTab<F extends object>(coada: CoadaScrieri, deschise: Partial<F> = {}) {
   const [stare, set] = useState<Stare<F>>(() => ({
     forme: Object.fromEntries(
@@ -159,16 +165,21 @@ export function useTab<F extends object>(coada: CoadaScrieri, deschise: Partial<
             }
             return o.gata ? { ...f, ...o.gata(valori, r) } : undefined;
           });
-          if (montat()) await o.apoi?.(r);
+          if (!montat()) {
+            if (o.spusDupa) coada.reusita(o.spusDupa(valori, r));
+            return;
+          }
+          await o.apoi?.(r);
         },
         o.ce,
+        o.subiect,
       );
     },
 
     // A change tapped on a row, its outcome told beside that row; `cheie` names the row in the
     // screen's queue, so that it is unique among the screen's tabs.
     scrieRand(cheie: string, ce: string, lucru: () => Promise<unknown>) {
-      scrieCuMesaj(coada, cheie, locRand(cheie), lucru, ce);
+      scrieCuMesaj(coada, cheie, locRand(cheie), lucru, ce, cheie);
     },
   };
 }

@@ -41,8 +41,10 @@ export function StocTab({ scrieri }: { scrieri: CoadaScrieri }) {
     if (um === '') return t.seteazaMesaj('ingredient', 'Unitatea de măsură e obligatorie (kg, l, buc).');
     const ce = `ingredientul ${nume}`;
     // A new ingredient kept open, changed meanwhile, edits the one just stored.
+    const { id } = form.valori;
     t.scrie('ingredient', {
       ce,
+      subiect: id === undefined ? undefined : `stoc:ingredient:${id}`,
       scrie: (v) => salveazaIngredient({ nume, um }, v.id),
       pastreaza: (v, id) => ({ ...v, id }),
       apoi: () => reincarca(ce),
