@@ -8,6 +8,7 @@ import {
   CHEIE_IMPRIMANTA_NOTE,
   citesteSetari,
   salveazaSetare,
+  salveazaSetari,
 } from '../../src/data/setari';
 import { folosesteGazda } from '../testeGazda';
 
@@ -43,6 +44,31 @@ describe('settings', () => {
     await expect(salveazaSetare(CHEIE_FOLDER_BON_FISCAL, null as unknown as string)).rejects.toMatch(
       /^error returned from database: \(code: 1299\) NOT NULL constraint failed: setari\.valoare/,
     );
+  });
+});
+
+describe('saving settings read before another window saved them', () => {
+  test('each key changed is written only where it still holds what was read, or the new value; the others are', async () => {
+    await t.gazda.executa('DELETE FROM setari');
+    await salveazaSetare(CHEIE_IMPRIMANTA_BUCATARIE, '127.0.0.1:9103');
+    await salveazaSetare(CHEIE_IMPRIMANTA_NOTE, '127.0.0.1:9200');
+    // Read as empty: the bill printer's key since saved elsewhere, the folder's never.
+    const raspuns = await salveazaSetari([
+      [CHEIE_IMPRIMANTA_BUCATARIE, '127.0.0.1:9100', '127.0.0.1:9104'],
+      [CHEIE_IMPRIMANTA_NOTE, '', '127.0.0.1:9200'],
+      [CHEIE_FOLDER_BON_FISCAL, '', '/srv/bonuri'],
+    ]);
+    expect(raspuns).toBe(false);
+    expect({ ...(await citesteSetari()) }).toEqual({
+      [CHEIE_IMPRIMANTA_BUCATARIE]: '127.0.0.1:9103',
+      [CHEIE_IMPRIMANTA_NOTE]: '127.0.0.1:9200',
+      [CHEIE_FOLDER_BON_FISCAL]: '/srv/bonuri',
+    });
+    expect(await salveazaSetari([[CHEIE_IMPRIMANTA_BUCATARIE, '127.0.0.1:9103', '127.0.0.1:9104']])).toBe(true);
+    expect((await citesteSetari())[CHEIE_IMPRIMANTA_BUCATARIE]).toBe('127.0.0.1:9104');
+    t.apeluri.length = 0;
+    expect(await salveazaSetari([])).toBe(true);
+    expect(t.apeluri).toEqual([]);
   });
 });
 

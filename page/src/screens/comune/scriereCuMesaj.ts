@@ -3,6 +3,10 @@ import { textEroare } from './textEroare';
 
 type Lucru = () => Promise<unknown>;
 
+// What a write answers when it stored nothing and has said so in its own place (a save refused
+// because another window changed its row): it ends no earlier failure of the same thing.
+export const NESALVAT = Symbol('nesalvat');
+
 // Where an action tells its outcome: sets the message of its own place (null clears it), or
 // answers false when that place is gone with its tab, so that the screen tells it instead.
 export type Loc = (mesaj: string | null) => boolean;
@@ -14,8 +18,7 @@ export type Loc = (mesaj: string | null) => boolean;
 // the screen said of an earlier failure of the same thing goes (see `CoadaScrieri.spuneLa`).
 export function scrieCuMesaj(coada: CoadaScrieri, cheie: string, loc: Loc, lucru: Lucru, ce?: string, subiect = ce): boolean {
   const siSpune = async () => {
-    await lucru();
-    if (ce !== undefined) coada.salvat(subiect ?? ce, ce);
+    if ((await lucru()) !== NESALVAT && ce !== undefined) coada.salvat(subiect ?? ce, ce);
   };
   return cuMesaj(loc, siSpune, (job) => coada.inOrdine(cheie, job, ce, subiect));
 }
