@@ -55,6 +55,15 @@ test('a failure told above the tab goes once that product is stored by a later s
   await expect(linie).toHaveText(`Nu s-a salvat: produsul Espresso — ${OPRIT}; produsul Latte — ${OPRIT}`);
 
   await gazda.executa('DROP TRIGGER pret_oprit');
+  // A save refused because another window changed the price meanwhile stores nothing: the line stays.
+  await gazda.executa("UPDATE produse SET pret_bani = 1000 WHERE nume = 'Espresso'");
+  await salveazaPret(page, 'Espresso', '9,50');
+  await expect(page.locator('.admin-form .form-eroare')).toContainText('pe alt ecran');
+  await page.getByRole('button', { name: 'Renunță' }).click();
+  // A write queued after it ends only once the refused save has told all it had to.
+  await rand(page, 'Papanasi').getByRole('button', { name: 'Dezactivează' }).click();
+  await expect(rand(page, 'Papanasi')).toHaveClass(/rand-inactiv/);
+  await expect(linie).toHaveText(`Nu s-a salvat: produsul Espresso — ${OPRIT}; produsul Latte — ${OPRIT}`);
   await salveazaPret(page, 'Espresso', '9,50');
   await expect(rand(page, 'Espresso').locator('.rand-suma')).toHaveText('9,50 lei');
   await expect(linie).toHaveText(`Nu s-a salvat: produsul Latte — ${OPRIT}`);
