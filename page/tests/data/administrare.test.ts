@@ -228,7 +228,7 @@ describe('an edit from a form read before another window saved the row', () => {
   test('a table and a category: the names as a new row stores them, only where still as read', async () => {
     expect(await actualizeazaMasa(2, { zona: ['Salon', 'Te\u0007rasă'] })).toEqual({ scris: true });
     expect(await actualizeazaMasa(2, { nume: ['Masa 1', 'Masa X'] })).toMatchObject({ scris: false, stocat: { id: 2, nume: 'Masa 2' } });
-    expect(await t.unRand('SELECT nume, zona FROM mese WHERE id = 2')).toEqual({ nume: 'Masa 2', zona: 'Te rasă' });
+    expect(await t.unRand('SELECT nume, zona FROM mese WHERE id = 2')).toEqual({ nume: 'Masa 2', zona: 'Terasă' });
     expect(await actualizeazaCategorie(2, { culoare: ['#000000', '#FFFFFF'] })).toMatchObject({ scris: false, stocat: { id: 2 } });
     expect(await actualizeazaCategorie(99999, { nume: ['x', 'y'] })).toEqual({ scris: false, stocat: undefined });
   });
