@@ -11,17 +11,24 @@ export function faraCaractereControl(text: string | null | undefined): string {
   return (text ?? '').replace(CARACTERE_CONTROL, ' ');
 }
 
-// A name, as the catalogue stores it: the invisible format characters too (Unicode category Cf:
-// a zero-width space, a soft hyphen, a word joiner, a byte-order mark...) become blanks, so that
-// no name looks empty or other than it is.
-const CARACTERE_NUME = new RegExp(`[${CONTROL}\\p{Cf}]`, 'gu');
+// A name is stored as typed: a soft hyphen, a joiner inside an emoji sequence or a variation
+// selector are the name's own. Out go the control characters and the direction embeddings,
+// overrides and isolates, which would turn the rest of a list or a ticket line around; a tab or
+// a line break pasted inside a name stands as the blank it looked like.
+const SPATII_CONTROL = /[\u0009-\u000d\u0085\u2028\u2029]/g;
+const DE_SCOS = /[\u0000-\u001f\u007f-\u009f\u202a-\u202e\u2066-\u2069]/g;
 
 export function textNume(text: string | null | undefined): string {
-  return (text ?? '').replace(CARACTERE_NUME, ' ');
+  return (text ?? '').replace(SPATII_CONTROL, ' ').replace(DE_SCOS, '');
 }
 
-// A name as the checks see it and the catalogue stores it: each control or format character a
-// blank, then the white space at both ends removed. A name of nothing but those is empty.
+// What shows nothing where a name is drawn: white space, control and format characters, the
+// characters a font draws as nothing, and the letters that are drawn blank (the Hangul fillers,
+// the blank Braille pattern).
+const NEVAZUT = /^[\p{Cc}\p{Cf}\p{White_Space}\p{Default_Ignorable_Code_Point}\u115f\u1160\u3164\uffa0\u2800]*$/u;
+
+// A name as the checks see it and the catalogue stores it: empty when nothing of it shows,
+// otherwise as stored (see `textNume`) and without white space at its ends.
 export function numeCurat(text: string): string {
-  return textNume(text).trim();
+  return NEVAZUT.test(text) ? '' : textNume(text).trim();
 }

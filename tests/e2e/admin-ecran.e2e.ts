@@ -4,7 +4,8 @@ import { join } from 'node:path';
 import { test, expect } from './fixtures';
 import { alegeTab, camp, deschideAdministrare, pretEspressoTinut, rand } from './admin';
 import { comanda, deschideMasa, seteaza, tineComanda } from './pos';
-import { blocheazaScrierea } from './gazda';
+import { blocheazaScrierea, type GazdaTest } from './gazda';
+import type { Page } from '@playwright/test';
 
 const DOSAR = join(__dirname, '..', '..', 'build', 'screenshots');
 
@@ -92,14 +93,28 @@ test('a position beyond the exact integers of a double is refused in the categor
   expect(await Promise.all(['categorii', 'mese'].map((t) => gazda.sql(`SELECT * FROM ${t} ORDER BY id`)))).toEqual(inainte);
 });
 
+// Each name typed into a new row's field is refused with the field's message; nothing is stored.
+type NumeRefuzat = [tab: 'Produse' | 'Categorii' | 'Mese', adauga: string, eticheta: 'Denumire' | 'Zonă', text: string, refuz: string];
+async function refuzaNumele(page: Page, gazda: GazdaTest, cazuri: NumeRefuzat[]) {
+  const tabele = () => Promise.all(['produse', 'categorii', 'mese'].map((t) => gazda.sql(`SELECT * FROM ${t} ORDER BY id`)));
+  const inainte = await tabele();
+  for (const [tab, adauga, eticheta, text, refuz] of cazuri) {
+    await alegeTab(page, tab);
+    await page.getByRole('button', { name: adauga }).click();
+    if (eticheta === 'Zonă') await camp(page, 'Denumire').fill('Masa 20');
+    await camp(page, eticheta).fill(text);
+    await page.locator('.btn-salveaza').click();
+    await expect(page.locator('.form-eroare'), `${tab} ${eticheta} ${JSON.stringify(text)}`).toHaveText(refuz);
+  }
+  expect(await tabele()).toEqual(inainte);
+}
+
 test('a name of control or invisible format characters only is refused with the field\'s message, as one of blanks is; nothing is stored', async ({
   page,
   gazda,
 }) => {
   await deschideAdministrare(page, gazda);
-  const tabele = () => Promise.all(['produse', 'categorii', 'mese'].map((t) => gazda.sql(`SELECT * FROM ${t} ORDER BY id`)));
-  const inainte = await tabele();
-  for (const [tab, adauga, eticheta, text, refuz] of [
+  await refuzaNumele(page, gazda, [
     ['Produse', '+ Adaugă produs', 'Denumire', '\u0007', 'Numele produsului e obligatoriu.'],
     ['Categorii', '+ Adaugă categorie', 'Denumire', ' \u0007\t\u001b', 'Numele categoriei e obligatoriu.'],
     ['Mese', '+ Adaugă masă', 'Denumire', '\u0007', 'Numele mesei e obligatoriu.'],
@@ -108,15 +123,38 @@ test('a name of control or invisible format characters only is refused with the 
     ['Categorii', '+ Adaugă categorie', 'Denumire', '\u00ad\u2060', 'Numele categoriei e obligatoriu.'],
     ['Mese', '+ Adaugă masă', 'Denumire', ' \ufeff\u200e ', 'Numele mesei e obligatoriu.'],
     ['Mese', '+ Adaugă masă', 'Zonă', '\u200b\u2060', 'Zona e obligatorie (ex. Salon, Terasă).'],
-  ] as const) {
-    await alegeTab(page, tab);
-    await page.getByRole('button', { name: adauga }).click();
-    if (eticheta === 'Zonă') await camp(page, 'Denumire').fill('Masa 20');
-    await camp(page, eticheta).fill(text);
-    await page.locator('.btn-salveaza').click();
-    await expect(page.locator('.form-eroare'), `${tab} ${eticheta}`).toHaveText(refuz);
-  }
-  expect(await tabele()).toEqual(inainte);
+  ]);
+});
+
+test('a name of letters drawn blank is refused as blanks are; a soft hyphen or a joiner inside a name is stored as typed', async ({
+  page,
+  gazda,
+}) => {
+  await deschideAdministrare(page, gazda);
+  await refuzaNumele(page, gazda, [
+    ['Mese', '+ Adaugă masă', 'Denumire', '\u3164', 'Numele mesei e obligatoriu.'],
+    ['Mese', '+ Adaugă masă', 'Denumire', '\u2800', 'Numele mesei e obligatoriu.'],
+    ['Mese', '+ Adaugă masă', 'Denumire', '\u115f\u1160', 'Numele mesei e obligatoriu.'],
+    ['Mese', '+ Adaugă masă', 'Zonă', ' \uffa0\u3000', 'Zona e obligatorie (ex. Salon, Terasă).'],
+    ['Produse', '+ Adaugă produs', 'Denumire', '\u3164\u034f', 'Numele produsului e obligatoriu.'],
+    ['Categorii', '+ Adaugă categorie', 'Denumire', '\u2800\u180e', 'Numele categoriei e obligatoriu.'],
+  ]);
+
+  await alegeTab(page, 'Produse');
+  await rand(page, 'Papanasi').getByRole('button', { name: 'Editează' }).click();
+  await camp(page, 'Denumire').fill(' Papa\u00adnasi\u202e ');
+  await page.locator('.btn-salveaza').click();
+  await expect(rand(page, 'Papa\u00adnasi')).toBeVisible();
+  await alegeTab(page, 'Mese');
+  await page.getByRole('button', { name: '+ Adaugă masă' }).click();
+  await camp(page, 'Denumire').fill('Masa \u{1f468}\u200d\u{1f373}');
+  await page.locator('.btn-salveaza').click();
+  await expect(rand(page, 'Masa \u{1f468}\u200d\u{1f373}')).toBeVisible();
+  const hex = (text: string) => Buffer.from(text).toString('hex').toUpperCase();
+  expect(await gazda.sql("SELECT hex(nume) AS hex FROM produse WHERE nume LIKE 'Papa%'")).toEqual([{ hex: hex('Papa\u00adnasi') }]);
+  expect(await gazda.sql('SELECT hex(nume) AS hex FROM mese ORDER BY id DESC LIMIT 1')).toEqual([
+    { hex: hex('Masa \u{1f468}\u200d\u{1f373}') },
+  ]);
 });
 
 test('a failing activation shows its error under its own row, not in a form open on another; the next change clears it', async ({

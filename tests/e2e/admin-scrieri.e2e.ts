@@ -5,6 +5,7 @@ import { test, expect } from './fixtures';
 import { alegeTab, camp, deschideAdministrare, pretEspressoTinut, rand } from './admin';
 import { deschidePagina } from './fixtures';
 import { comanda, tineComanda } from './pos';
+import type { Page } from '@playwright/test';
 
 test('a product save, then another tab: that tab lists at once, then says what was not saved', async ({ page, gazda }) => {
   await deschideAdministrare(page, gazda);
@@ -22,6 +23,101 @@ test('a product save, then another tab: that tab lists at once, then says what w
   // The next tab chosen starts afresh.
   await alegeTab(page, 'Mese');
   await expect(page.locator('.form-eroare')).toHaveCount(0);
+});
+
+// Espresso's price save held, its form closed with "Renunță", then `nume` saved at `pret`,
+// queued behind it; answers the held save.
+async function douaPreturi(page: Page, nume: string, pret: string) {
+  const scriere = await pretEspressoTinut(page, '9,50');
+  await page.getByRole('button', { name: 'Renunță' }).click();
+  await salveazaPret(page, nume, pret);
+  return scriere;
+}
+
+async function salveazaPret(page: Page, nume: string, pret: string) {
+  await rand(page, nume).getByRole('button', { name: 'Editează' }).click();
+  await camp(page, 'Preț (lei, cu TVA)').fill(pret);
+  await page.locator('.btn-salveaza').click();
+}
+
+test('a failure told above the tab goes once that product is stored by a later save; "Am înțeles" dismisses the rest', async ({
+  page,
+  gazda,
+}) => {
+  await deschideAdministrare(page, gazda);
+  // Two price saves, each form closed with "Renunță" while they wait behind the first.
+  const scriere = await douaPreturi(page, 'Latte', '15');
+  await page.getByRole('button', { name: 'Renunță' }).click();
+  await gazda.executa("CREATE TRIGGER pret_oprit BEFORE UPDATE ON produse BEGIN SELECT RAISE(ABORT, 'pret oprit'); END");
+  scriere.elibereaza();
+  const OPRIT = 'error returned from database: (code: 1811) pret oprit';
+  const linie = page.locator('.admin-continut > .form-eroare');
+  await expect(linie).toHaveText(`Nu s-a salvat: produsul Espresso — ${OPRIT}; produsul Latte — ${OPRIT}`);
+
+  await gazda.executa('DROP TRIGGER pret_oprit');
+  // A save refused because another window changed the price meanwhile stores nothing: the line stays.
+  await gazda.executa("UPDATE produse SET pret_bani = 1000 WHERE nume = 'Espresso'");
+  await salveazaPret(page, 'Espresso', '9,50');
+  await expect(page.locator('.admin-form .form-eroare')).toContainText('pe alt ecran');
+  await page.getByRole('button', { name: 'Renunță' }).click();
+  // A write queued after it ends only once the refused save has told all it had to.
+  await rand(page, 'Papanasi').getByRole('button', { name: 'Dezactivează' }).click();
+  await expect(rand(page, 'Papanasi')).toHaveClass(/rand-inactiv/);
+  await expect(linie).toHaveText(`Nu s-a salvat: produsul Espresso — ${OPRIT}; produsul Latte — ${OPRIT}`);
+  await salveazaPret(page, 'Espresso', '9,50');
+  await expect(rand(page, 'Espresso').locator('.rand-suma')).toHaveText('9,50 lei');
+  await expect(linie).toHaveText(`Nu s-a salvat: produsul Latte — ${OPRIT}`);
+  expect(await gazda.sql("SELECT nume, pret_bani FROM produse WHERE nume IN ('Espresso', 'Latte') ORDER BY id")).toEqual([
+    { nume: 'Espresso', pret_bani: 950 },
+    { nume: 'Latte', pret_bani: 1400 },
+  ]);
+
+  await page.getByRole('button', { name: 'Am înțeles' }).click();
+  await expect(linie).toHaveCount(0);
+  await expect(page.getByRole('button', { name: 'Am înțeles' })).toHaveCount(0);
+});
+
+test('once the screen is left, a failed save then a stored one of the same product: the map ends on it being saved', async ({
+  page,
+  gazda,
+}) => {
+  await deschideAdministrare(page, gazda);
+  const scriere = await douaPreturi(page, 'Espresso', '9,60');
+  await page.locator('.btn-inapoi').click();
+  await expect(page.locator('.mese-ecran')).toBeVisible();
+  // Only the first of the two is refused.
+  await gazda.executa(
+    "CREATE TRIGGER pret_oprit BEFORE UPDATE ON produse WHEN NEW.pret_bani = 950 BEGIN SELECT RAISE(ABORT, 'pret oprit'); END",
+  );
+  scriere.elibereaza();
+  await expect(page.locator('.mese-ecran .form-eroare')).toHaveText('Salvat: produsul Espresso');
+  expect(await gazda.sql("SELECT pret_bani FROM produse WHERE nume = 'Espresso'")).toEqual([{ pret_bani: 960 }]);
+});
+
+test('a test ticket whose send fails once its tab was left: the tab shown says which ticket was not sent, and why', async ({
+  page,
+  gazda,
+}) => {
+  await deschideAdministrare(page, gazda);
+  await alegeTab(page, 'Setări');
+  const note = page.locator('.admin-form', { has: page.locator('h3', { hasText: 'Imprimantă note de plată (opțional)' }) });
+  await note.locator('input').fill('imprimanta-bar');
+  await page.getByRole('button', { name: 'Salvează toate setările' }).click();
+  await expect(page.locator('.form-eroare')).toHaveText('Setările au fost salvate.');
+  const textHost = await gazda.invoke('tipareste_raw', { adresa: 'imprimanta-bar', date: [0] }).then(
+    () => 'trimis',
+    (e: Error) => e.message,
+  );
+  expect(textHost).not.toBe('trimis');
+
+  const tipar = await tineComanda(page, 'tipareste_raw');
+  await note.getByRole('button', { name: 'Bon de test' }).click();
+  await tipar.sosit;
+  await alegeTab(page, 'Categorii');
+  tipar.elibereaza();
+  await expect(page.locator('.admin-continut > .form-eroare')).toHaveText(
+    `Nu s-a trimis: bonul de test către imprimanta-bar — ${textHost}`,
+  );
 });
 
 for (const [caz, nume, nou, scrise] of [

@@ -71,24 +71,59 @@ test('"← Mese" while four writes wait, and fail under a lock: the map names ea
   expect([await niruri(gazda), await miscari(gazda), await gazda.sql('SELECT * FROM retete')]).toEqual([[], [], []]);
 });
 
+// Receipt `numar` of 4 kg of Faina, its save held at the page while the stock tab is chosen;
+// answers the held save.
+async function nirTinutPeAltTab(page: Page, numar: string) {
+  await completeazaNir(page, numar, 'Livada', 'Faina (kg)', '4');
+  const scriere = await tineComanda(page, 'plugin:sql|execute', 'INSERT INTO niruri');
+  await page.getByRole('button', { name: 'Salvează NIR' }).click();
+  await scriere.sosit;
+  await page.locator('.admin-taburi button', { hasText: exact('Stoc') }).click();
+  await expect(rand(page, 'Faina').locator('.rand-detaliu')).toHaveText('5.000 kg');
+  return scriere;
+}
+
 test('a receipt that fails once another tab is shown: that tab, listing at once, says which receipt was not stored', async ({
   page,
   gazda,
 }) => {
   await ingrediente(gazda, ['Faina', 'kg', 5]);
   await deschideNir(page, gazda);
-  await completeazaNir(page, 'F-2', 'Livada', 'Faina (kg)', '4');
-  const scriere = await tineComanda(page, 'plugin:sql|execute', 'INSERT INTO niruri');
-  await page.getByRole('button', { name: 'Salvează NIR' }).click();
-  await scriere.sosit;
-  await page.locator('.admin-taburi button', { hasText: exact('Stoc') }).click();
-  await expect(rand(page, 'Faina').locator('.rand-detaliu')).toHaveText('5.000 kg');
+  const scriere = await nirTinutPeAltTab(page, 'F-2');
   await gazda.executa("CREATE TRIGGER nir_oprit BEFORE INSERT ON niruri BEGIN SELECT RAISE(ABORT, 'nir oprit'); END");
   scriere.elibereaza();
   await expect(page.locator('.admin-continut > .form-eroare')).toHaveText(
     'Nu s-a salvat: NIR F-2 — error returned from database: (code: 1811) nir oprit',
   );
   expect(await niruri(gazda)).toEqual([]);
+});
+
+test('a receipt stored once its tab was left is told on the tab shown, or on the map once the screen is left', async ({
+  page,
+  gazda,
+}) => {
+  await ingrediente(gazda, ['Faina', 'kg', 5]);
+  await deschideNir(page, gazda);
+  const scriere = await nirTinutPeAltTab(page, 'F-3');
+  scriere.elibereaza();
+  await expect(page.locator('.admin-continut > .form-eroare')).toHaveText('NIR salvat: F-3');
+  // The list, read again once the receipt has landed, shows its stock.
+  await expect(rand(page, 'Faina').locator('.rand-detaliu')).toHaveText('9.000 kg');
+  await page.getByRole('button', { name: 'Am înțeles' }).click();
+  await expect(page.locator('.form-eroare')).toHaveCount(0);
+
+  await alegeTab(page, 'NIR');
+  await expect(page.getByLabel('Ingredient').locator('option').nth(1)).toBeAttached();
+  await completeazaNir(page, 'F-4', 'Livada', 'Faina (kg)', '2');
+  const aDoua = await tineComanda(page, 'plugin:sql|execute', 'INSERT INTO niruri');
+  await page.getByRole('button', { name: 'Salvează NIR' }).click();
+  await aDoua.sosit;
+  await page.getByRole('button', { name: '← Mese' }).click();
+  await expect(page.locator('.mese-ecran')).toBeVisible();
+  aDoua.elibereaza();
+  await expect(page.locator('.mese-ecran .form-eroare')).toHaveText('NIR salvat: F-4');
+  expect(await niruri(gazda)).toEqual([{ numar: 'F-3' }, { numar: 'F-4' }]);
+  expect(await stocuri(gazda)).toMatchObject([{ stoc: 11 }]);
 });
 
 test('receipt B typed and tapped while A is stored: B is kept, not wiped, and stored by its own tap', async ({ page, gazda }) => {

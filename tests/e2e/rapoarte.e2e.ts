@@ -1,6 +1,6 @@
 // The sales reports screen against the real host: today's charges, chosen days, a cleared field,
-// a failing query and loads that overlap. A screenshot of a report with sales is kept in
-// build/screenshots/.
+// a failing query, a load that runs and loads that overlap. A screenshot of a report with sales
+// is kept in build/screenshots/.
 import { join } from 'node:path';
 import type { Page, Request } from '@playwright/test';
 import { test, expect, deschidePagina, scrieNote, type GazdaTest, type NotaTest } from './fixtures';
@@ -144,25 +144,104 @@ test('a cleared date runs no query and keeps the last report', async ({ page, ga
   ]);
 });
 
-test('a failing query shows its text above the last report; the next load removes it', async ({ page, gazda }) => {
+// Nothing of the range before stays under the new dates: no card, no product, no empty-list note.
+async function faraRaport(page: Page) {
+  await expect(page.locator('.rapoarte-carduri')).toHaveCount(0);
+  await expect(page.locator('.admin-rand')).toHaveCount(0);
+  await expect(page.getByText(NIMIC)).toHaveCount(0);
+}
+
+const esecRaport = (page: Page) => page.locator('.admin-continut > .citire-esuata');
+
+test('a reload for a new range that fails: its text and "Reîncearcă" in place of the report before, which loads it', async ({
+  page,
+  gazda,
+}) => {
   await scrieNote(gazda, TREI_ZILE);
   await deschideRapoarte(page, gazda);
   await alegeZilele(page, '2024-05-23', '2024-05-23');
   await arataRaport(page, ZIUA_23.carduri, ZIUA_23.produse);
 
-  // The lines' table out of the way: the products fail, the summary of the 24th succeeds and
-  // is not shown.
+  // The lines' table out of the way: the products fail, the summary of the new range succeeds
+  // and is not shown.
   await gazda.executa('ALTER TABLE comenzi_linii RENAME TO linii_ascunse');
   await campPanaLa(page).fill('2024-05-24');
-  const mesaj = page.locator('.admin-continut > .form-eroare');
-  await expect(mesaj).toHaveText('error returned from database: (code: 1) no such table: comenzi_linii');
-  await expect(page.locator('.admin-continut > :first-child')).toHaveClass('form-eroare');
-  await arataRaport(page, ZIUA_23.carduri, ZIUA_23.produse);
+  await expect(esecRaport(page).locator('.form-eroare')).toHaveText(
+    'error returned from database: (code: 1) no such table: comenzi_linii',
+  );
+  await faraRaport(page);
 
   await gazda.executa('ALTER TABLE linii_ascunse RENAME TO comenzi_linii');
+  await esecRaport(page).getByRole('button', { name: 'Reîncearcă' }).click();
+  await arataRaport(
+    page,
+    ['166,00 lei', '3', '68,00 lei', '98,00 lei'],
+    ['Papanasi | 3 buc | 74,00 lei', 'Cola 0.33l | 5 buc | 50,00 lei', 'Latte | 3 buc | 42,00 lei'],
+  );
+  await expect(page.locator('.form-eroare')).toHaveCount(0);
+  await expect(page.getByRole('button', { name: 'Reîncearcă' })).toHaveCount(0);
+
+  // A change of date after a failure loads too, and the failure goes.
+  await gazda.executa('ALTER TABLE comenzi_linii RENAME TO linii_ascunse');
   await campDela(page).fill('2024-05-24');
+  await expect(esecRaport(page)).toBeVisible();
+  await gazda.executa('ALTER TABLE linii_ascunse RENAME TO comenzi_linii');
+  await campPanaLa(page).fill('2024-05-25');
   await arataRaport(page, ZIUA_24.carduri, ZIUA_24.produse);
   await expect(page.locator('.form-eroare')).toHaveCount(0);
+});
+
+test('a first load that fails says why in place of the report, never "Nicio vânzare în intervalul ales."', async ({ page, gazda }) => {
+  await deschideRapoarte(page, gazda, () => gazda.executa('ALTER TABLE comenzi_linii RENAME TO linii_ascunse'));
+  await expect(esecRaport(page).locator('.form-eroare')).toHaveText(
+    'error returned from database: (code: 1) no such table: comenzi_linii',
+  );
+  await faraRaport(page);
+  await gazda.executa('ALTER TABLE linii_ascunse RENAME TO comenzi_linii');
+  await esecRaport(page).getByRole('button', { name: 'Reîncearcă' }).click();
+  await arataRaport(page, ['0,00 lei', '0', '0,00 lei', '0,00 lei'], []);
+  await expect(page.locator('.form-eroare')).toHaveCount(0);
+});
+
+test('a failed load of a locked database is worded for the staff, with what to do', async ({ page, gazda }) => {
+  await deschideRapoarte(page, gazda);
+  await arataRaport(page, ['0,00 lei', '0', '0,00 lei', '0,00 lei'], []);
+  await page.route('**/invoke', (route) =>
+    esteRaport(route.request())
+      ? route.fulfill({ json: { err: 'error returned from database: (code: 5) database is locked' } })
+      : route.continue(),
+  );
+  await alegeZilele(page, '2024-05-23', '2024-05-23');
+  await expect(esecRaport(page).locator('.form-eroare')).toHaveText(
+    'Baza de date e ocupată de alt ecran. Încearcă din nou. (detalii: error returned from database: (code: 5) database is locked)',
+  );
+  await faraRaport(page);
+});
+
+test('while the load of a new range runs: "Se încarcă…" in place of the report of the range before', async ({ page, gazda }) => {
+  await scrieNote(gazda, TREI_ZILE);
+  await deschideRapoarte(page, gazda);
+  await alegeZilele(page, '2024-05-23', '2024-05-23');
+  await arataRaport(page, ZIUA_23.carduri, ZIUA_23.produse);
+
+  let elibereaza!: () => void;
+  const poarta = new Promise<void>((r) => (elibereaza = r));
+  let tinute = 0;
+  const ziua24 = JSON.stringify(['2024-05-24', '2024-05-24']);
+  await page.route('**/invoke', async (route) => {
+    if (esteRaport(route.request()) && JSON.stringify(comanda(route.request()).args.values) === ziua24) {
+      tinute++;
+      await poarta;
+    }
+    await route.continue();
+  });
+  await alegeZilele(page, '2024-05-24', '2024-05-24');
+  await expect.poll(() => tinute).toBe(2);
+  await expect(page.locator('.admin-continut > .setari-explicatie')).toHaveText('Se încarcă…');
+  await faraRaport(page);
+  elibereaza();
+  await arataRaport(page, ZIUA_24.carduri, ZIUA_24.produse);
+  await expect(page.getByText('Se încarcă…')).toHaveCount(0);
 });
 
 // Counts, in the page, the host answers its scripts have read, with the request each answers.
@@ -204,9 +283,9 @@ test('loads that overlap: the one started last is shown, whatever answers last',
     });
   await deschideRapoarte(page, gazda, tine);
   await expect.poll(() => tinute).toBe(2);
-  // While the first load runs: no cards, the empty-list note.
-  await expect(page.locator('.admin-lista')).toHaveText(NIMIC);
-  await expect(page.locator('.rapoarte-carduri')).toHaveCount(0);
+  // While the first load runs: no cards, and no empty-list note: nothing is known yet.
+  await expect(page.locator('.admin-continut > .setari-explicatie')).toHaveText('Se încarcă…');
+  await faraRaport(page);
 
   await alegeZilele(page, '2024-05-23', '2024-05-23');
   await arataRaport(page, ZIUA_23.carduri, ZIUA_23.produse);

@@ -29,7 +29,7 @@ export async function listaMese(): Promise<Masa[]> {
      ORDER BY m.activ DESC, m.pozitie`);
 }
 
-// Names are stored without control or invisible format characters, as the tickets print them.
+// Names are stored as typed, without control characters or direction overrides (see `textNume`).
 // A new row's save answers its id.
 export async function salveazaCategorie(c: DateCategorie): Promise<number> {
   const db = await deschideBaza();

@@ -43,7 +43,7 @@ export async function listaIngrediente(): Promise<Ingredient[]> {
 }
 
 // The stock is never written here: a change of unit keeps the stored number. The name is
-// stored without control or invisible format characters. A new ingredient's save answers its id.
+// stored without control characters or direction overrides. A new ingredient's save answers its id.
 export async function salveazaIngredient(ing: DateIngredient): Promise<number> {
   const db = await deschideBaza();
   return (await db.execute('INSERT INTO ingrediente (nume, um) VALUES ($1, $2)', [curat(ing.nume), ing.um])).lastInsertId;

@@ -74,21 +74,21 @@ describe('saving the catalogue', () => {
       'a category',
       (id?: number) => salveazaCategorie({ nume: 'Sup\u001be\u00ad\n', culoare: '#112233', pozitie: 8 }, id),
       'categorii' as const,
-      { nume: 'Sup e  ' },
+      { nume: 'Supe\u00ad ' },
     ],
     [
       'a product',
       (id?: number) => salveazaProdus({ categorie_id: 6, nume: 'Ceai\u001dV\u0000\u2060', pret_bani: 1100, cota_tva: 21, pozitie: 4 }, id),
       'produse' as const,
-      { nume: 'Ceai V  ' },
+      { nume: 'CeaiV\u2060' },
     ],
     [
       'a table',
       (id?: number) => salveazaMasa({ nume: 'Masa\r\n9\u200b', zona: 'Sa\tlon\u007f\ufeff', pozitie: 15 }, id),
       'mese' as const,
-      { nume: 'Masa  9 ', zona: 'Sa lon  ' },
+      { nume: 'Masa  9\u200b', zona: 'Sa lon\ufeff' },
     ],
-  ])('%s is stored with a blank for each control or invisible format character, new or saved again', async (_rand, salveaza, tabel, curat) => {
+  ])('%s is stored as typed, without its control characters (a line break or a tab a blank), new or saved again', async (_rand, salveaza, tabel, curat) => {
     await salveaza();
     const { id } = await ultimul(tabel);
     expect(await ultimul(tabel)).toMatchObject(curat);
@@ -248,7 +248,7 @@ describe('an edit from a form read before another window saved the row', () => {
   test('a table and a category: the names as a new row stores them, only where still as read', async () => {
     expect(await actualizeazaMasa(2, { zona: ['Salon', 'Te\u0007rasă'] })).toEqual({ scris: true });
     expect(await actualizeazaMasa(2, { nume: ['Masa 1', 'Masa X'] })).toMatchObject({ scris: false, stocat: { id: 2, nume: 'Masa 2' } });
-    expect(await t.unRand('SELECT nume, zona FROM mese WHERE id = 2')).toEqual({ nume: 'Masa 2', zona: 'Te rasă' });
+    expect(await t.unRand('SELECT nume, zona FROM mese WHERE id = 2')).toEqual({ nume: 'Masa 2', zona: 'Terasă' });
     expect(await actualizeazaCategorie(2, { culoare: ['#000000', '#FFFFFF'] })).toMatchObject({ scris: false, stocat: { id: 2 } });
     expect(await actualizeazaCategorie(99999, { nume: ['x', 'y'] })).toEqual({ scris: false, stocat: undefined });
   });

@@ -38,10 +38,10 @@ describe('ingredients', () => {
     expect(await rand(id)).toMatchObject({ activ: 1 });
   });
 
-  test('a name is stored with a blank for each control or invisible format character, new or saved again', async () => {
+  test('a name is stored as typed, without its control characters (a line break a blank), new or saved again', async () => {
     await salveazaIngredient({ nume: 'Smân\u001bt\u0000ână\u200b\n', um: 'kg' });
     const { id } = await t.unRand<{ id: number }>('SELECT MAX(id) AS id FROM ingrediente');
-    expect(await rand(id)).toMatchObject({ nume: 'Smân t ână  ' });
+    expect(await rand(id)).toMatchObject({ nume: 'Smântână\u200b ' });
     await salveazaIngredient({ nume: 'Smântână\r\n', um: 'kg' }, id);
     expect(await rand(id)).toMatchObject({ nume: 'Smântână  ' });
   });
@@ -161,11 +161,11 @@ describe('salveazaNir', () => {
     expect(await miscariDe(ulei)).toEqual([{ tip: 'intrare', cantitate: 5, referinta: 'NIR F-102' }]);
   });
 
-  test('number and supplier are stored with a blank for each control character, in the movement too', async () => {
+  test('number and supplier are stored without their control characters (a line break a blank), in the movement too', async () => {
     const lamai = await ingredient('Lamai', 'kg', 0);
     await salveazaNir('F\n7\u001b', 'Agro\r\nSRL', [{ ingredient_id: lamai, cantitate: 1, pret_unitar_bani: 0 }]);
-    expect(await t.unRand('SELECT numar, furnizor FROM niruri ORDER BY id DESC LIMIT 1')).toEqual({ numar: 'F 7 ', furnizor: 'Agro  SRL' });
-    expect(await miscariDe(lamai)).toEqual([{ tip: 'intrare', cantitate: 1, referinta: 'NIR F 7 ' }]);
+    expect(await t.unRand('SELECT numar, furnizor FROM niruri ORDER BY id DESC LIMIT 1')).toEqual({ numar: 'F 7', furnizor: 'Agro  SRL' });
+    expect(await miscariDe(lamai)).toEqual([{ tip: 'intrare', cantitate: 1, referinta: 'NIR F 7' }]);
   });
 
   test('a stock beyond the bound, as a sale may leave it, takes lines that bring it closer', async () => {

@@ -3,7 +3,7 @@ import { MeseTab } from './MeseTab';
 import { ProduseTab } from './ProduseTab';
 import { SetariTab } from './SetariTab';
 import { BaraInapoi } from '../comune/BaraInapoi';
-import { MesajForm } from '../comune/MesajForm';
+import { LinieEcran } from '../comune/LinieEcran';
 import { Taburi } from '../comune/Taburi';
 import { useEcranScrieri } from '../comune/useEcranScrieri';
 
@@ -33,7 +33,7 @@ export function AdministrareEcran({ onInapoi, dupaPlecare }: Props) {
         <Taburi taburi={TABURI} ales={e.tab} onAlege={e.alege} />
       </BaraInapoi>
       <div class="admin-continut">
-        <MesajForm mesaj={e.mesaj} />
+        <LinieEcran mesaj={e.mesaj} onInchide={e.inchideMesajul} />
         {e.tab === 'produse' && <ProduseTab coada={coada} />}
         {e.tab === 'categorii' && <CategoriiTab coada={coada} />}
         {e.tab === 'mese' && <MeseTab coada={coada} />}

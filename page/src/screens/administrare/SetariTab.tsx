@@ -159,12 +159,18 @@ export function SetariTab({ coada, spune }: Props) {
   function trimiteBonTest(text: string) {
     const adresa = taie(text);
     if (adresa === '') return t.seteazaMesaj('setari', 'Completează adresa imprimantei întâi.');
-    trimiteCuMesaj(coada, BON_TEST, t.locMesaj('setari'), async () => {
-      // The window stops drawing while the printer is called: show "Se tipărește…" first.
-      await dupaDesenare();
-      await trimiteLaImprimanta(adresa, bonTest());
-      t.seteazaMesaj('setari', 'Bonul de test a fost trimis — verifică imprimanta.');
-    });
+    trimiteCuMesaj(
+      coada,
+      BON_TEST,
+      t.locMesaj('setari'),
+      async () => {
+        // The window stops drawing while the printer is called: show "Se tipărește…" first.
+        await dupaDesenare();
+        await trimiteLaImprimanta(adresa, bonTest());
+        t.seteazaMesaj('setari', 'Bonul de test a fost trimis — verifică imprimanta.');
+      },
+      `bonul de test către ${adresa}`,
+    );
   }
 
   // The keys changed since the read, trimmed, an empty one too, as one step, each only where it

@@ -52,9 +52,8 @@ export function useCatalog<R extends RandActivabil, F extends { nume: string }, 
     if (refuz !== null) return t.seteazaMesaj('form', refuz);
     const { valori } = form;
     const ce = `${c.denumire[0]} ${numeCurat(valori.nume)}`;
-    t.scrie(
-      'form',
-      scriereRand(c, valori, {
+    t.scrie('form', {
+      ...scriereRand(c, valori, {
         ce,
         citit: cuMajuscula(`${c.denumire[0]} ${valori.citit?.texte.nume ?? ''}`),
         date: c.date(valori),
@@ -62,7 +61,8 @@ export function useCatalog<R extends RandActivabil, F extends { nume: string }, 
         actualizeaza: c.actualizeaza,
         citeste: c.citeste,
       }),
-    );
+      subiect: valori.id === undefined ? undefined : `${c.tab}:${valori.id}`,
+    });
   }
 
   const cheieRand = (rand: R) => `${c.tab}:rand:${rand.id}`;

@@ -135,22 +135,30 @@ describe('the writes of a screen', () => {
     expect(jurnal.filter((j) => j === 'r3')).toHaveLength(1);
   });
 
-  test('a write that rejects is told where the screen says, with what it was to store; a job without a name never', async () => {
+  test('a job that rejects is told where the screen says, with what it was to do; a job without a name never', async () => {
     const jurnal: string[] = [];
     const spuse: string[] = [];
     const s = new CoadaScrieri();
     const a = tinuta(jurnal, 'a');
     const b = tinuta(jurnal, 'b');
     const fara = tinuta(jurnal, 'fara nume');
-    s.spuneEsecurileLa((ce, e) => spuse.push(`${ce}: ${(e as Error).message}`));
-    s.inOrdine('a', a.lucru, 'produsul A');
+    const bon = tinuta(jurnal, 'bon');
+    s.spuneLa({
+      esec: ({ ce, subiect, scriere }, e) => spuse.push(`${ce} (${subiect}, ${scriere ? 'scriere' : 'trimitere'}): ${(e as Error).message}`),
+      salvat: (subiect, ce) => spuse.push(`salvat ${subiect}: ${ce}`),
+      reusita: (text) => spuse.push(text),
+    });
+    s.inOrdine('a', a.lucru, 'produsul A', 'produse:1');
     s.inOrdine('fara', fara.lucru);
     s.inOrdine('b', b.lucru, 'produsul B');
+    s.singur('bon', bon.lucru, 'bonul de test');
     a.esueaza();
     fara.esueaza();
     b.elibereaza();
+    bon.esueaza();
     await s.gata();
-    expect(spuse).toEqual(['produsul A: a']);
+    // The ticket runs outside the queue: the two are told in either order.
+    expect([...spuse].sort()).toEqual(['bonul de test (bonul de test, trimitere): bon', 'produsul A (produse:1, scriere): a']);
   });
 
   test('a write counts as on its way from its tap to its end, failed or not; a read without a key never', async () => {

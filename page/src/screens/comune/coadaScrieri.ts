@@ -4,14 +4,36 @@ import { useState } from 'preact/hooks';
 // never reach the database the other way round, and a read queued behind them sees them all. A
 // control whose write is still waiting or running takes no second tap, so one tap stores once.
 // Script thread only.
+
+// A job whose outcome may be told away from its place: `ce` names it as the staff would ("produsul
+// Espresso"), `subiect` what it writes (a row, a form's record), `scriere` whether it stores.
+export interface Despre {
+  ce: string;
+  subiect: string;
+  scriere: boolean;
+}
+
+// Where a screen tells what its jobs could not tell where they were tapped.
+export interface Ecou {
+  // A job failed with no place of its own left.
+  esec(despre: Despre, eroare: unknown): void;
+  // `subiect` was stored by the write named `ce`.
+  salvat(subiect: string, ce: string): void;
+  // A success worth telling.
+  reusita(text: string): void;
+}
+
+const despre = (ce: string | undefined, subiect: string | undefined, scriere: boolean): Despre | undefined =>
+  ce === undefined ? undefined : { ce, subiect: subiect ?? ce, scriere };
+
 export class CoadaScrieri {
   private lant: Promise<void> = Promise.resolve();
   private readonly ocupate = new Set<string>();
   // The jobs with a key (writes) queued and not yet ended.
   private scrieri = 0;
-  // Where a failed write that has no place of its own left to tell it is told, with what it was
-  // to store: the screen's line, then the map once the screen is gone.
-  private laEsec: ((ce: string, eroare: unknown) => void) | null = null;
+  // Where outcomes that have no place of its own left to tell them are told: the screen's line,
+  // then the map once the screen is gone.
+  private ecou: Ecou | null = null;
 
   // `laSchimbare` runs whenever a key becomes busy or free, for screens that draw it.
   constructor(private readonly laSchimbare: () => void = () => {}) {}
@@ -19,21 +41,23 @@ export class CoadaScrieri {
   // Queues `lucru` behind everything queued before; false, and nothing queued, while `cheie` is
   // still on its way (a null key is never refused). A job that fails ends its own action only:
   // the ones queued after it still run. A job that rejects has found no place of its own for its
-  // failure: with `ce`, what the write stores, it is told where `spuneEsecurileLa` says.
-  inOrdine(cheie: string | null, lucru: () => Promise<unknown>, ce?: string): boolean {
+  // failure: with `ce`, what the write stores, it is told where `spuneLa` says; `subiect` (`ce`
+  // unless given) names what it writes, for a later write of the same thing (see `Ecou.salvat`).
+  inOrdine(cheie: string | null, lucru: () => Promise<unknown>, ce?: string, subiect = ce): boolean {
     if (!this.incepe(cheie)) return false;
     const scriere = cheie !== null;
     if (scriere) this.scrieri++;
-    this.lant = this.ruleaza(this.lant, cheie, lucru, ce).finally(() => {
+    this.lant = this.ruleaza(this.lant, cheie, lucru, despre(ce, subiect, true)).finally(() => {
       if (scriere) this.scrieri--;
     });
     return true;
   }
 
   // Starts `lucru`, which writes nothing, at once, outside the queue; false while `cheie` is busy.
-  singur(cheie: string, lucru: () => Promise<unknown>): boolean {
+  // A rejection is told as `inOrdine`'s are, with `ce`, what it was to do.
+  singur(cheie: string, lucru: () => Promise<unknown>, ce?: string): boolean {
     if (!this.incepe(cheie)) return false;
-    void this.ruleaza(Promise.resolve(), cheie, lucru);
+    void this.ruleaza(Promise.resolve(), cheie, lucru, despre(ce, ce, false));
     return true;
   }
 
@@ -50,10 +74,20 @@ export class CoadaScrieri {
       .catch(() => {});
   }
 
-  // Where a failed write is told once the place that tapped it is gone (its form closed, its
-  // tab or its screen left), with what it was to store.
-  spuneEsecurileLa(laEsec: (ce: string, eroare: unknown) => void): void {
-    this.laEsec = laEsec;
+  // Where outcomes are told once the place that tapped them is gone (its form closed, its tab or
+  // its screen left).
+  spuneLa(ecou: Ecou): void {
+    this.ecou = ecou;
+  }
+
+  // `subiect` was stored by the write named `ce`: what was told of its failures no longer holds.
+  salvat(subiect: string, ce: string): void {
+    this.ecou?.salvat(subiect, ce);
+  }
+
+  // A success the staff must hear of, whose place is gone.
+  reusita(text: string): void {
+    this.ecou?.reusita(text);
   }
 
   ocupat(cheie: string): boolean {
@@ -73,13 +107,13 @@ export class CoadaScrieri {
 
   // Failures are the screen's to show or not; the chain only goes on with the next job. A job
   // that throws before its first wait is caught as well.
-  private ruleaza(dupa: Promise<void>, cheie: string | null, lucru: () => Promise<unknown>, ce?: string): Promise<void> {
+  private ruleaza(dupa: Promise<void>, cheie: string | null, lucru: () => Promise<unknown>, despre?: Despre): Promise<void> {
     return dupa
       .then(lucru)
       .then(
         () => {},
         (e: unknown) => {
-          if (ce !== undefined) this.laEsec?.(ce, e);
+          if (despre) this.ecou?.esec(despre, e);
         },
       )
       .finally(() => this.termina(cheie));

@@ -1,7 +1,7 @@
 import { useEffect, useRef, useState } from 'preact/hooks';
 import type { CoadaScrieri } from './coadaScrieri';
 import { esec, nuSaSalvat, salvatSiSchimbat } from './mesaje';
-import { scrieCuMesaj, type Loc } from './scriereCuMesaj';
+import { NESALVAT, scrieCuMesaj, type Loc } from './scriereCuMesaj';
 
 // An open form: the values as typed and its own message line. Each opening gets a number of its
 // own, so that a write ends by changing the form it came from, never one opened after its tap.
@@ -35,6 +35,12 @@ export interface ScriereForm<V, R> {
   refuz?: (r: R) => { mesaj: string; motiv: string } | null;
   // Then, in the same step, while the tab is shown: reading back what it stored.
   apoi?: (r: R) => Promise<unknown>;
+  // What it writes (a row), when more than `ce` says: a later save of it that stores ends what
+  // the screen said of this one's failure.
+  subiect?: string;
+  // What is said where the staff are once it is stored, when its tab is gone by then; nothing
+  // unless given.
+  spusDupa?: (valori: V, r: R) => string;
 }
 
 let deschideri = 0;
@@ -58,7 +64,7 @@ export function useMontat(): () => boolean {
 // The forms of a tab, its line and the messages beside its rows, and the writes that tell their
 // outcome there. A write runs in the screen's queue: its form takes no second tap until it has
 // ended, and keeps what was typed meanwhile. An outcome whose form is gone, or whose tab is, is
-// told by the screen (see `CoadaScrieri.spuneEsecurileLa`). `deschise`: forms open from the start.
+// told by the screen (see `CoadaScrieri.spuneLa`). `deschise`: forms open from the start.
 export function useTab<F extends object>(coada: CoadaScrieri, deschise: Partial<F> = {}) {
   const [stare, set] = useState<Stare<F>>(() => ({
     forme: Object.fromEntries(
@@ -164,7 +170,7 @@ export function useTab<F extends object>(coada: CoadaScrieri, deschise: Partial<
             if (montat()) await o.apoi?.(r);
             // Its form gone, the screen tells it.
             if (!deschis) throw new Error(refuz.motiv);
-            return;
+            return NESALVAT;
           }
           laForm(k, nr, (f) => {
             if (!egale(f.valori, valori)) {
@@ -172,16 +178,21 @@ export function useTab<F extends object>(coada: CoadaScrieri, deschise: Partial<
             }
             return o.gata ? { ...f, ...o.gata(valori, r) } : undefined;
           });
-          if (montat()) await o.apoi?.(r);
+          if (!montat()) {
+            if (o.spusDupa) coada.reusita(o.spusDupa(valori, r));
+            return;
+          }
+          await o.apoi?.(r);
         },
         o.ce,
+        o.subiect,
       );
     },
 
     // A change tapped on a row, its outcome told beside that row; `cheie` names the row in the
     // screen's queue, so that it is unique among the screen's tabs.
     scrieRand(cheie: string, ce: string, lucru: () => Promise<unknown>) {
-      scrieCuMesaj(coada, cheie, locRand(cheie), lucru, ce);
+      scrieCuMesaj(coada, cheie, locRand(cheie), lucru, ce, cheie);
     },
   };
 }

@@ -1,5 +1,5 @@
 import { BaraInapoi } from '../comune/BaraInapoi';
-import { MesajForm } from '../comune/MesajForm';
+import { LinieEcran } from '../comune/LinieEcran';
 import { MiscariTab } from './MiscariTab';
 import { NirTab } from './NirTab';
 import { ReteteTab } from './ReteteTab';
@@ -34,7 +34,7 @@ export function GestiuneEcran({ onInapoi, dupaPlecare }: Props) {
         <Taburi taburi={TABURI} ales={e.tab} onAlege={e.alege} />
       </BaraInapoi>
       <div class="admin-continut">
-        <MesajForm mesaj={e.mesaj} />
+        <LinieEcran mesaj={e.mesaj} onInchide={e.inchideMesajul} />
         {e.tab === 'stoc' && <StocTab scrieri={scrieri} />}
         {e.tab === 'retete' && <ReteteTab scrieri={scrieri} />}
         {e.tab === 'nir' && <NirTab scrieri={scrieri} />}

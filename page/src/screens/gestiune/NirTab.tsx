@@ -57,6 +57,8 @@ export function NirTab({ scrieri }: { scrieri: CoadaScrieri }) {
         if (!(await salveazaNir(nr, furn, linii))) throw new Error(LIMITA_STOC);
       },
       gata: () => ({ valori: NIR_GOL, mesaj: 'NIR salvat — stocurile au fost actualizate.' }),
+      // Its tab, opened again, is empty: told where the staff are, the receipt is not entered twice.
+      spusDupa: () => `NIR salvat: ${nr}`,
     });
   }
 

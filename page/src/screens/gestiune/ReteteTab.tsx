@@ -105,6 +105,8 @@ export function ReteteTab({ scrieri }: { scrieri: CoadaScrieri }) {
         await citesteReteta(produs, ce);
       },
       ce,
+      // The product's line for that ingredient, whatever its quantity.
+      `retete:${cheie}`,
     );
   }
 

@@ -48,9 +48,9 @@ export function StocTab({ scrieri }: { scrieri: CoadaScrieri }) {
     const um = form.valori.um.trim();
     if (nume === '') return t.seteazaMesaj('ingredient', 'Numele ingredientului e obligatoriu.');
     if (um === '') return t.seteazaMesaj('ingredient', 'Unitatea de măsură e obligatorie (kg, l, buc).');
-    t.scrie(
-      'ingredient',
-      scriereRand(EDITARE, form.valori, {
+    const { id } = form.valori;
+    t.scrie('ingredient', {
+      ...scriereRand(EDITARE, form.valori, {
         ce: `ingredientul ${nume}`,
         citit: `Ingredientul ${form.valori.citit?.texte.nume ?? ''}`,
         date: { nume, um },
@@ -58,7 +58,8 @@ export function StocTab({ scrieri }: { scrieri: CoadaScrieri }) {
         actualizeaza: actualizeazaIngredient,
         citeste: reincarca,
       }),
-    );
+      subiect: id === undefined ? undefined : `stoc:ingredient:${id}`,
+    });
   }
 
   // Refused as well when the stock, as stored, would leave the bound of a stock or, beyond it,
