@@ -181,8 +181,9 @@ TEST_F(ScrieFisier, UnSingurScriitorOricumArFiFisiereleDeLangaBaza) {
 }
 
 // A write never waits past ASTEPTARE_BON for another writer, of the record or of the database,
-// that holds on without end (here until the test lets it go, after the answer): it answers that the fate is not known yet, with nothing done, and the
-// name is placed by a later write once the other lets go. The window waits that long at most.
+// that holds on without end (here until the test lets it go, after the answer): it answers that
+// the fate is not known yet, with nothing done, and the name is placed by a later write once the
+// other lets go. The window waits that long at most.
 TEST_F(ScrieFisier, OAsteptareFaraSfarsitSeOpresteLaTermen) {
     ASSERT_EQ(scrie(dir_, "bon_0.txt", "primul\n"), PUS);  // the database is there
     fs::remove(dir_ / "bon_0.txt");
