@@ -313,17 +313,6 @@ TEST_F(ScrieFisier, DouaProceseNuPunAcelasiNumeDeDouaOri) {
         const fs::path folder = radacina_ / (curatat ? "curatat" : "neatins");
         fs::create_directory(folder);
         test::Aparitii aparitii(folder);
-        std::atomic<bool> gata = false;
-        std::thread curatator([&] {
-            while (curatat && !gata) {
-                std::error_code ec;
-                for (const auto& e : fs::directory_iterator(date_, ec)) {
-                    if (!e.path().filename().string().starts_with("meruva-pos.db")) {
-                        fs::remove_all(e.path(), ec);
-                    }
-                }
-            }
-        });
         constexpr int BONURI = 40;
         std::vector<pid_t> copii;
         for (int p = 0; p < 2; ++p) {
@@ -342,9 +331,22 @@ TEST_F(ScrieFisier, DouaProceseNuPunAcelasiNumeDeDouaOri) {
             }
             copii.push_back(pid);
         }
+        // Started once the writers are: a process forked while another thread runs could
+        // inherit a lock that thread held.
+        std::atomic<bool> gata = false;
+        std::thread curatator([&] {
+            while (curatat && !gata) {
+                std::error_code ec;
+                for (const auto& e : fs::directory_iterator(date_, ec)) {
+                    if (!e.path().filename().string().starts_with("meruva-pos.db")) {
+                        fs::remove_all(e.path(), ec);
+                    }
+                }
+            }
+        });
         for (pid_t pid : copii) {
             int stare = 0;
-            ASSERT_EQ(::waitpid(pid, &stare, 0), pid);
+            EXPECT_EQ(::waitpid(pid, &stare, 0), pid);
             EXPECT_TRUE(WIFEXITED(stare) && WEXITSTATUS(stare) == 0) << curatat;
         }
         gata = true;
