@@ -57,12 +57,11 @@ std::expected<void, std::string> muta_in_folder(EvidentaBonuri& evidenta, std::s
             if (pregatit_acum) break;
             if (!este_fisier(folder, nume)) return std::unexpected(std::string(TEXT_BON_NESTIUT));
             [[fallthrough]];
-        case Mutare::Mutat: {
+        case Mutare::Mutat:
             // Placed, whatever the mark meets: unrecorded, the next write finds no prepared file
             // and asks, or finds the receipt still there.
             (void)evidenta.marcheaza_pus(nume);
             return {};
-        }
         case Mutare::Ramas:
             break;
         case Mutare::Nestiut:
@@ -172,8 +171,9 @@ std::expected<void, std::string> scrie_fisier(std::string_view folder, std::stri
         case Soarta::Niciuna:
             break;
     }
-    // The previous version marked its names in the receipt folder: one marked there went in,
-    // or was about to with the file it had prepared, which goes in now as it was.
+    // An earlier version marked its names in the receipt folder: one marked there went in, or
+    // was about to with the file it had prepared, which goes in now as it was; with neither that
+    // file nor the receipt left, the staff are asked, as for a mark of ours.
     if (nume_fisier_valid(nume) && are_semn_vechi(folder, nume)) {
         auto m = evidenta->marcheaza_in_curs(nume, folder);
         if (!m) return necunoscuta(m.error());
