@@ -2,6 +2,7 @@
 // it, and a record of the page's calls. Each test checks that the calls went one at a time.
 import { afterAll, afterEach, beforeAll, beforeEach, expect } from 'vitest';
 import { gazdaNoua, instaleazaBridge, type GazdaTest } from '../../tests/e2e/gazda';
+import type { Actualizare, Schimbari } from '../src/data/tipuri';
 
 type Bridge = (cmd: string, args: Record<string, unknown>, options?: unknown) => Promise<unknown>;
 
@@ -66,4 +67,24 @@ export function folosesteGazda(): GazdaDate {
   });
   afterEach(() => expect(stare.maxim, 'calls of one data function overlapped').toBeLessThanOrEqual(1));
   return g;
+}
+
+type Tabel = 'categorii' | 'produse' | 'mese' | 'ingrediente';
+
+// A save as the screens make it: without an id a new row; with one, an edit of every column
+// given, from a form that read the row just before. Answers the row's id; an edit that was
+// refused fails the test.
+export function caFormular<D extends object>(
+  g: GazdaDate,
+  tabel: Tabel,
+  insereaza: (d: D) => Promise<number>,
+  actualizeaza: (id: number, s: Schimbari<D>) => Promise<Actualizare<unknown>>,
+) {
+  return async (d: D, id?: number): Promise<number> => {
+    if (id === undefined) return insereaza(d);
+    const rand = await g.unRand<Record<string, unknown>>(`SELECT * FROM ${tabel} WHERE id = $1`, [id]);
+    const s = Object.fromEntries(Object.entries(d).map(([k, v]) => [k, [rand?.[k] ?? null, v]])) as unknown as Schimbari<D>;
+    expect(await actualizeaza(id, s)).toMatchObject({ scris: rand !== undefined || Object.keys(s).length === 0 });
+    return id;
+  };
 }

@@ -82,7 +82,9 @@ test('a save that fails leaves the form open with what was typed and shows its e
   }
   await expect(camp(page, 'Denumire')).toHaveValue('Cafea de specialitate');
   await expect(page.locator('.admin-form h3')).toHaveText('Editează categorie');
-  await expect(mesaj(page)).toHaveText('error returned from database: (code: 5) database is locked');
+  await expect(mesaj(page)).toHaveText(
+    'Baza de date e ocupată de alt ecran. Încearcă din nou. (detalii: error returned from database: (code: 5) database is locked)',
+  );
   await page.unroute('**/invoke');
   await salveaza(page);
   await expect(rand(page, 'Cafea de specialitate')).toHaveCount(1);

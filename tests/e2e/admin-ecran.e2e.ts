@@ -177,7 +177,8 @@ test('"← Mese" during a price save under a lock: the map at once, then the fai
   const elibereazaLacatul = await blocheazaScrierea(gazda);
   try {
     scriere.elibereaza();
-    const BLOCATA = 'error returned from database: (code: 5) database is locked';
+    const BLOCATA =
+      'Baza de date e ocupată de alt ecran. Încearcă din nou. (detalii: error returned from database: (code: 5) database is locked)';
     await expect(page.locator('.mese-ecran .form-eroare')).toHaveText(
       `Nu s-a salvat: produsul Espresso — ${BLOCATA}; dezactivarea produsului Latte — ${BLOCATA}`,
     );

@@ -72,6 +72,7 @@ test('a table stored whose list then fails to read: saved is said, the form clos
   gazda,
 }) => {
   const EROARE = 'error returned from database: (code: 5) database is locked';
+  const SPUSA = `Baza de date e ocupată de alt ecran. Încearcă din nou. (detalii: ${EROARE})`;
   await deschideAdministrare(page, gazda);
   await alegeTab(page, 'Mese');
   // The list read that follows the insert fails, once.
@@ -89,7 +90,7 @@ test('a table stored whose list then fails to read: saved is said, the form clos
   await camp(page, 'Denumire').fill('Masa 20');
   await page.locator('.btn-salveaza').click();
 
-  await expect(page.locator('.admin-lista .form-eroare')).toHaveText(`Salvat: masa Masa 20. Lista nu s-a putut citi: ${EROARE}`);
+  await expect(page.locator('.admin-lista .form-eroare')).toHaveText(`Salvat: masa Masa 20. Lista nu s-a putut citi: ${SPUSA}`);
   await expect(page.locator('.admin-form')).toHaveCount(0);
   await expect(page.locator('.admin-rand')).toHaveCount(0);
   await page.getByRole('button', { name: 'Reîncearcă' }).click();

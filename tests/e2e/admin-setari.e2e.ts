@@ -65,15 +65,59 @@ test('the settings are read when the tab is shown, saved trimmed and read back',
   await expect(mesaj(page)).toHaveCount(0);
 });
 
-test('the settings read replaces what was typed before it answered', async ({ page, gazda }) => {
+test('a field typed in while the read waits keeps its text and is saved; the others show what is stored', async ({
+  page,
+  gazda,
+}) => {
   await seteaza(gazda, 'imprimanta_bucatarie_adresa', '10.0.0.7:9100');
+  await seteaza(gazda, 'imprimanta_note_adresa', '10.0.0.8:9100');
   await deschideAdministrare(page, gazda);
   const citire = await tineComanda(page, 'plugin:sql|select', 'FROM setari');
   await page.locator('.admin-taburi button', { hasText: 'Setări' }).click();
   await citire.sosit;
-  await bucatarie(page).locator('input').fill('scris între timp');
+  await expect(page.getByRole('button', { name: 'Se citesc setările…' })).toBeDisabled();
+  await bucatarie(page).locator('input').fill('10.0.0.70:9100');
+  await casa(page).locator('input').fill('/srv/bonuri');
+  citire.elibereaza();
+  await expect(note(page).locator('input')).toHaveValue('10.0.0.8:9100');
+  await expect(bucatarie(page).locator('input')).toHaveValue('10.0.0.70:9100');
+  await expect(casa(page).locator('input')).toHaveValue('/srv/bonuri');
+  await expect(mesaj(page)).toHaveCount(0);
+
+  await page.getByRole('button', { name: 'Salvează toate setările' }).click();
+  await expect(mesaj(page)).toHaveText('Setările au fost salvate.');
+  expect(await setari(gazda)).toEqual([
+    { cheie: 'folder_bon_fiscal', valoare: '/srv/bonuri' },
+    { cheie: 'imprimanta_bucatarie_adresa', valoare: '10.0.0.70:9100' },
+    { cheie: 'imprimanta_note_adresa', valoare: '10.0.0.8:9100' },
+  ]);
+});
+
+test('after a failed read, what is typed before and during "Reîncearcă" is kept once it answers', async ({ page, gazda }) => {
+  await seteaza(gazda, 'imprimanta_bucatarie_adresa', '10.0.0.7:9100');
+  await seteaza(gazda, 'folder_bon_fiscal', '/srv/bonuri');
+  await deschideAdministrare(page, gazda);
+  await gazda.executa('ALTER TABLE setari RENAME TO setari_mutate');
+  await alegeTab(page, 'Setări');
+  await gazda.executa('ALTER TABLE setari_mutate RENAME TO setari');
+  await expect(page.getByRole('button', { name: 'Reîncearcă' })).toBeVisible();
+  await note(page).locator('input').fill('10.0.0.9:9101');
+
+  const citire = await tineComanda(page, 'plugin:sql|select', 'FROM setari');
+  await page.getByRole('button', { name: 'Reîncearcă' }).click();
+  await citire.sosit;
+  await casa(page).locator('input').fill('/srv/alte');
   citire.elibereaza();
   await expect(bucatarie(page).locator('input')).toHaveValue('10.0.0.7:9100');
+  await expect(note(page).locator('input')).toHaveValue('10.0.0.9:9101');
+  await expect(casa(page).locator('input')).toHaveValue('/srv/alte');
+  await page.getByRole('button', { name: 'Salvează toate setările' }).click();
+  await expect(mesaj(page)).toHaveText('Setările au fost salvate.');
+  expect(await setari(gazda)).toEqual([
+    { cheie: 'folder_bon_fiscal', valoare: '/srv/alte' },
+    { cheie: 'imprimanta_bucatarie_adresa', valoare: '10.0.0.7:9100' },
+    { cheie: 'imprimanta_note_adresa', valoare: '10.0.0.9:9101' },
+  ]);
 });
 
 test('a test ticket goes to the address typed in its own section, trimmed, with the bytes of the test ticket', async ({
@@ -311,6 +355,43 @@ test('two windows on one database save different settings: each keeps the other\
   // Read back after the save: a field left as read shows what the other window stored.
   await expect(bucatarie(b).locator('input')).toHaveValue('10.0.0.70:9100');
   await expect(note(b).locator('input')).toHaveValue(' 10.0.0.8:9100');
+});
+
+test('a key saved in B after A read it: A\'s save of it writes nothing and says so, with B\'s value; its other key is saved', async ({
+  page: a,
+  context,
+  gazda,
+}) => {
+  await seteaza(gazda, 'imprimanta_bucatarie_adresa', '127.0.0.1:9100');
+  const b = await context.newPage();
+  for (const p of [a, b]) {
+    await deschideAdministrare(p, gazda);
+    await alegeTab(p, 'Setări');
+  }
+  const salveaza = (p: Page) => p.getByRole('button', { name: 'Salvează toate setările' });
+  await bucatarie(b).locator('input').fill('127.0.0.1:9103');
+  await salveaza(b).click();
+  await expect(mesaj(b)).toHaveText('Setările au fost salvate.');
+
+  await bucatarie(a).locator('input').fill('127.0.0.1:9104');
+  await casa(a).locator('input').fill('/srv/bonuri');
+  await salveaza(a).click();
+  await expect(mesaj(a)).toHaveText(
+    'Setarea „Imprimantă bucătărie” s-a schimbat pe alt ecran între timp, așa că nu s-a salvat. Verifică și salvează din nou. Celelalte au fost salvate.',
+  );
+  await expect(bucatarie(a).locator('.valoare-stocata')).toHaveText('Pe alt ecran: „127.0.0.1:9103”');
+  await expect(a.locator('.valoare-stocata')).toHaveCount(1);
+  await expect(bucatarie(a).locator('input')).toHaveValue('127.0.0.1:9104');
+  expect(await setari(gazda)).toEqual([
+    { cheie: 'folder_bon_fiscal', valoare: '/srv/bonuri' },
+    { cheie: 'imprimanta_bucatarie_adresa', valoare: '127.0.0.1:9103' },
+  ]);
+
+  // Seen, it is saved by the next tap.
+  await salveaza(a).click();
+  await expect(mesaj(a)).toHaveText('Setările au fost salvate.');
+  await expect(a.locator('.valoare-stocata')).toHaveCount(0);
+  expect(await setari(gazda)).toContainEqual({ cheie: 'imprimanta_bucatarie_adresa', valoare: '127.0.0.1:9104' });
 });
 
 test('the saved message goes once a field changes; what "← Mese" leaves unsaved is said on the map', async ({ page, gazda }) => {

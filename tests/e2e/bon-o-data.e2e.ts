@@ -206,6 +206,38 @@ test('a final bill whose record was taken back charges nothing on lines it never
   await bonuriEgaleCuComenzile(gazda, conector.luate);
 });
 
+test('a final bill whose record another window took back, its lines unchanged, says so and charges as an ordinary bill', async ({
+  page,
+  gazda,
+  folder,
+}) => {
+  await seteaza(gazda, 'folder_bon_fiscal', folder);
+  await deschidePagina(page, gazda);
+  await deschideMasa(page, 'Masa 1');
+  await adauga(page, 'Cafea', 'Latte');
+  await page.getByRole('button', { name: '← Mese' }).click();
+  // A charge recorded by another window, whose receipt could never be placed.
+  await gazda.executa(
+    "UPDATE comenzi SET mod_plata = 'card', inchisa_la = json_object('moment', '1716466500123', 'folder', $1, 'masa', 'Masa 1') WHERE status = 'deschisa'",
+    [folder],
+  );
+  await deschideMasa(page, 'Masa 1');
+  await expect(page.locator('.nota-finala')).toBeVisible();
+  await gazda.executa("UPDATE comenzi SET mod_plata = NULL, inchisa_la = NULL WHERE status = 'deschisa'");
+
+  const conector = conectorBonuri(folder);
+  await plateste(page, 'Card');
+  await expect(page.locator('.form-eroare')).toHaveText(
+    'Alt ecran a retras încasarea începută: bonul fiscal nu s-a emis. Verifică nota și încasează din nou.',
+  );
+  await expect(page.locator('.nota-finala')).toHaveCount(0);
+  await plateste(page, 'Numerar');
+  await expect(page.locator('.mese-ecran')).toBeVisible();
+  conector.opreste();
+  expect(conector.luate).toMatchObject([{ mod_plata: 'numerar', total: 1400 }]);
+  await bonuriEgaleCuComenzile(gazda, conector.luate);
+});
+
 test('two screens finishing one recorded order at once: one receipt', async ({ page: a, context, gazda, folder }) => {
   const conector = conectorBonuri(folder);
   await bonTrimisInchidereRefuzata(a, gazda, folder);

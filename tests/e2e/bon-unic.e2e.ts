@@ -31,7 +31,7 @@ test('a charge against a write-locked database writes nothing; left and charged 
     await expect(page.locator('.form-eroare')).toBeVisible();
     expect(bonuri(folder)).toEqual([]);
     await expect(page.locator('.form-eroare')).toHaveText(
-      /^Încasarea nu s-a putut înregistra: .*database is locked\. Comanda a rămas deschisă; încearcă din nou\.$/,
+      /^Încasarea nu s-a putut înregistra: Baza de date e ocupată de alt ecran\. Încearcă din nou\. \(detalii: .*database is locked\)\. Comanda a rămas deschisă; încearcă din nou\.$/,
     );
   } finally {
     await elibereaza();

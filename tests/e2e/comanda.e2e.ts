@@ -1,5 +1,5 @@
-import { test, expect, deschidePagina } from './fixtures';
-import { adauga, comenzi, deschideMasa, linie, liniiDb, stocata } from './pos';
+import { test, expect, deschidePagina, blocheazaScrierea } from './fixtures';
+import { adauga, comenzi, deschideMasa, linie, liniiDb, produs, stocata } from './pos';
 
 test('adding, repeating and removing units', async ({ page, gazda }) => {
   await deschidePagina(page, gazda);
@@ -131,4 +131,24 @@ test.describe('on a long bill at 1024 × 768', () => {
     await adauga(page, 'Pizza', 'Pizza Margherita');
     await expect(linie(page, 'Pizza Margherita')).toBeInViewport();
   });
+});
+
+test('a unit the busy database did not store names its product, in Romanian, with what to do', async ({ page, gazda }) => {
+  await deschidePagina(page, gazda);
+  await deschideMasa(page, 'Masa 1');
+  await adauga(page, 'Cafea', 'Espresso');
+  // Another connection holds the write lock past the host's wait.
+  const elibereaza = await blocheazaScrierea(gazda);
+  try {
+    await produs(page, 'Latte').click();
+    await expect(page.locator('.form-eroare')).toHaveText(
+      /^Nu s-a adăugat: Latte — Baza de date e ocupată de alt ecran\. Încearcă din nou\. \(detalii: error returned from database: .+\)$/,
+    );
+  } finally {
+    await elibereaza();
+  }
+  await stocata(page);
+  await expect(linie(page, 'Latte')).toHaveCount(0);
+  const [{ id }] = await comenzi(gazda);
+  expect(await liniiDb(gazda, id)).toEqual([{ nume_produs: 'Espresso', cantitate: 1, cantitate_trimisa: 0 }]);
 });

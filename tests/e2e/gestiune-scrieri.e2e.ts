@@ -8,7 +8,8 @@ import { comanda, tineComanda } from './pos';
 import type { Page } from '@playwright/test';
 
 const SALVAT = 'NIR salvat — stocurile au fost actualizate.';
-const BLOCATA = 'error returned from database: (code: 5) database is locked';
+const BLOCATA =
+  'Baza de date e ocupată de alt ecran. Încearcă din nou. (detalii: error returned from database: (code: 5) database is locked)';
 
 const formular = (page: Page, titlu: string) => page.locator('.admin-form', { has: page.locator('h3', { hasText: exact(titlu) }) });
 const randuriNir = (page: Page) => page.locator('.admin-form > .form-randuri').filter({ has: page.getByLabel('Ingredient') });

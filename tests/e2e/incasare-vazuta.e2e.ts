@@ -1,5 +1,6 @@
 // A charge that shows it runs, and whose end is shown on the map once its screen was left; a
 // final bill that keeps saying why it is final.
+import { rmSync } from 'node:fs';
 import type { Page } from '@playwright/test';
 import { expect, deschidePagina } from './fixtures';
 import { adauga, comanda, deschideMasa, linie, produs, seteaza, testCuFolder as test, tineComanda } from './pos';
@@ -74,6 +75,77 @@ test.describe('a charge left running', () => {
     await expect(page.locator('.form-eroare')).toHaveCount(0);
   });
 });
+
+// Masa 1's charge fails once its receipt folder is gone, Masa 3's screen learns that another
+// window charged its order: each outcome outlives its screen, and the map tells both, in the
+// order they came, whichever came while the other screen was shown.
+const INCASATA_3 = 'Comanda de la Masa 3 a fost deja încasată (card).';
+const NEINCASATA_1 = /^Comanda de la Masa 1 nu s-a încasat\. Bon fiscal: /;
+for (const [cand, asteptate] of [
+  ['on the map, after the other', [INCASATA_3, NEINCASATA_1]],
+  ['while the other screen is shown', [NEINCASATA_1, INCASATA_3]],
+] as const) {
+  test(`two outcomes that outlive their screens both reach the map: the failed charge ends ${cand}`, async ({
+    page: a,
+    context,
+    gazda,
+    folder,
+  }) => {
+    await seteaza(gazda, 'folder_bon_fiscal', folder);
+    await deschidePagina(a, gazda);
+    await deschideMasa(a, 'Masa 3');
+    await adauga(a, 'Deserturi', 'Papanasi');
+    await a.getByRole('button', { name: '← Mese' }).click();
+    await deschideMasa(a, 'Masa 1');
+    await adauga(a, 'Cafea', 'Espresso');
+    const scriere = await tineComanda(a, 'scrie_fisier');
+    await a.getByRole('button', { name: 'Încasează' }).click();
+    await a.getByRole('button', { name: 'Numerar' }).click();
+    await scriere.sosit;
+    await a.getByRole('button', { name: '← Mese' }).click();
+    await deschideMasa(a, 'Masa 3');
+
+    // Another window charges Masa 3 by card meanwhile.
+    const b = await context.newPage();
+    await deschidePagina(b, gazda);
+    await deschideMasa(b, 'Masa 3');
+    await b.getByRole('button', { name: 'Încasează' }).click();
+    await b.getByRole('button', { name: 'Card' }).click();
+    await expect(b.locator('.mese-ecran')).toBeVisible();
+
+    const mesaje = a.locator('.mese-ecran .form-eroare');
+    const esueazaMasa1 = async () => {
+      // The map is read again once the charge has told its end.
+      const recitire = a.waitForRequest((r) => String(comanda(r).args.query).includes('AS comanda_deschisa_id'));
+      rmSync(folder, { recursive: true });
+      scriere.elibereaza();
+      await recitire;
+    };
+    const masa3Refuzata = async () => {
+      await a.locator('.categorie', { hasText: /^Deserturi$/ }).click();
+      await produs(a, 'Papanasi').click();
+      await expect(a.locator('.mese-ecran')).toBeVisible();
+    };
+    if (asteptate[0] === INCASATA_3) {
+      await masa3Refuzata();
+      await expect(mesaje).toHaveText([INCASATA_3]);
+      await esueazaMasa1();
+    } else {
+      await esueazaMasa1();
+      await masa3Refuzata();
+    }
+    await expect(mesaje).toHaveText([...asteptate]);
+    await expect(a.locator('.masa', { hasText: /^Masa 1/ }).locator('.masa-detaliu')).toHaveText('9,00 lei');
+    await expect(mesaje).toHaveText([...asteptate]);
+    // Both seen: they go once another screen opens from the map. An order opened meanwhile on
+    // Masa 2 shows that the map's reload has answered, Masa 1 still open.
+    await a.getByRole('button', { name: 'Rapoarte' }).click();
+    await gazda.executa("INSERT INTO comenzi (masa_id) SELECT id FROM mese WHERE nume = 'Masa 2'");
+    await a.getByRole('button', { name: '← Mese' }).click();
+    await expect(a.locator('.masa', { hasText: /^Masa 2/ })).toHaveClass('masa masa-ocupata');
+    await expect(mesaje).toHaveCount(0);
+  });
+}
 
 test('a final bill keeps its explanation after a bill and a kitchen ticket print; it looks final', async ({
   page,

@@ -135,14 +135,14 @@ test('a database that fails to load shows the error screen until "Reîncearcă" 
   );
   await deschidePagina(page, gazda);
   await expect(page.locator('.ecran-eroare h1')).toHaveText('Eroare la pornire');
-  await expect(page.locator('.ecran-eroare p')).toHaveText(textHost);
+  await expect(page.locator('.ecran-eroare p')).toHaveText(`Baza de date nu poate fi deschisă. Cheamă tehnicianul. (detalii: ${textHost})`);
 
   // The retry's three loads must all have answered before the cause goes away, or one of
   // them could still succeed and bring the map before the next tap.
   const incercare = raspunsuriLoad(page, 3);
   await page.getByRole('button', { name: 'Reîncearcă' }).click();
   await incercare;
-  await expect(page.locator('.ecran-eroare p')).toHaveText(textHost);
+  await expect(page.locator('.ecran-eroare p')).toHaveText(`Baza de date nu poate fi deschisă. Cheamă tehnicianul. (detalii: ${textHost})`);
 
   rmSync(cale, { recursive: true });
   await page.getByRole('button', { name: 'Reîncearcă' }).click();

@@ -369,6 +369,7 @@ async function lucreaza(masaId: number, produse: Produs[], ingrediente: number[]
       await pas(async () => {
         // Every order a kill left open was finished at the restart: this is a new one.
         const comandaId = await comandaDeschisa(masaId);
+        if (comandaId === null) throw new Error(`table ${masaId} took no order`);
         for (let k = intre(1, 3); k > 0; k--) await adaugaProdus(comandaId, unul(produse));
         const mod: ModPlata = unul(['numerar', 'card'] as const);
         const r: RezultatIncasare = await incaseazaPanaLaCapat(comandaId, mod);

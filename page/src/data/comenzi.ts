@@ -57,8 +57,14 @@ const SQL_ANULEAZA_GOALA = `UPDATE comenzi SET status = 'anulata', inchisa_la = 
      WHERE id = $1 AND status = 'deschisa'
        AND NOT EXISTS (SELECT 1 FROM comenzi_linii WHERE comanda_id = $1)`;
 
+// A new order only on an active table without one, decided as stored when it is written.
 const SQL_COMANDA_NOUA = `INSERT INTO comenzi (masa_id) SELECT $1
-     WHERE NOT EXISTS (SELECT 1 FROM comenzi WHERE masa_id = $1 AND status = 'deschisa')`;
+     WHERE EXISTS (SELECT 1 FROM mese WHERE id = $1 AND activ = 1)
+       AND NOT EXISTS (SELECT 1 FROM comenzi WHERE masa_id = $1 AND status = 'deschisa')`;
+
+// The table's open order, and whether the table takes a new one.
+const SQL_COMANDA_MESEI = `SELECT (SELECT id FROM comenzi WHERE masa_id = $1 AND status = 'deschisa' LIMIT 1) AS id,
+            EXISTS (SELECT 1 FROM mese WHERE id = $1 AND activ = 1) AS activa`;
 
 export async function liniiComanda(comandaId: number): Promise<LinieComanda[]> {
   const db = await deschideBaza();
@@ -69,15 +75,15 @@ export async function liniiComanda(comandaId: number): Promise<LinieComanda[]> {
 }
 
 // One open order per table: an order opened by another instance between the read and the
-// insert makes the insert add nothing, and the next read finds that order.
-export async function comandaDeschisa(masaId: number): Promise<number> {
+// insert makes the insert add nothing, and the next read finds that order. A table that holds an
+// open order answers it whatever its state; an inactive one without any answers null, and none is
+// created on it.
+export async function comandaDeschisa(masaId: number): Promise<number | null> {
   const db = await deschideBaza();
   for (;;) {
-    const [deschisa] = await db.select<{ id: number }>(
-      "SELECT id FROM comenzi WHERE masa_id = $1 AND status = 'deschisa' LIMIT 1",
-      [masaId],
-    );
-    if (deschisa) return deschisa.id;
+    const [{ id, activa }] = await db.select<{ id: number | null; activa: number }>(SQL_COMANDA_MESEI, [masaId]);
+    if (id !== null) return id;
+    if (activa !== 1) return null;
     const { rowsAffected, lastInsertId } = await db.execute(SQL_COMANDA_NOUA, [masaId]);
     if (rowsAffected > 0) return lastInsertId;
   }

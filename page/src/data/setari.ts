@@ -22,8 +22,21 @@ export async function salveazaSetare(cheie: string, valoare: string): Promise<vo
   await db.execute(SQL_SALVEAZA, [cheie, valoare]);
 }
 
-// Several keys as one step: every value stored, or none when one write fails.
-export async function salveazaSetari(valori: readonly (readonly [cheie: string, valoare: string])[]): Promise<void> {
+// A key changed on a screen is written only where its stored value (none counts as empty) is
+// still the one the screen read, or already the new one.
+const SQL_SCHIMBA = `INSERT OR REPLACE INTO setari (cheie, valoare)
+     SELECT $1, $2 WHERE COALESCE((SELECT valoare FROM setari WHERE cheie = $1), '') IN ($3, $2)`;
+
+// Several changed keys as one step: each with the value read and the new one. True when every
+// key was written; a key another window changed meanwhile is not, and the others are. When a
+// write fails, none is.
+export async function salveazaSetari(
+  schimbari: readonly (readonly [cheie: string, citit: string, nou: string])[],
+): Promise<boolean> {
+  if (schimbari.length === 0) return true;
   const db = await deschideBaza();
-  await db.executeImpreuna(valori.map(([cheie, valoare]) => [SQL_SALVEAZA, [cheie, valoare]] as const));
+  const { rowsAffected } = await db.executeImpreuna(
+    schimbari.map(([cheie, citit, nou]) => [SQL_SCHIMBA, [cheie, nou, citit]] as const),
+  );
+  return rowsAffected === schimbari.length;
 }

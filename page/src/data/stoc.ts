@@ -2,8 +2,11 @@
 // the journal of stock movements. Every change of stock writes its movement.
 import { textNume as curat } from '../caractereControl';
 import { CANTITATE_MAXIMA } from '../format';
+import { actualizeazaRand, curatate } from './actualizare';
 import { deschideBaza } from './baza';
-import type { DateIngredient, Ingredient, LinieNir, LinieReteta, MiscareStoc } from './tipuri';
+import type { Actualizare, DateIngredient, Ingredient, LinieNir, LinieReteta, MiscareStoc, Schimbari } from './tipuri';
+
+const SQL_INGREDIENTE = 'SELECT id, nume, um, stoc, activ FROM ingrediente';
 
 const SQL_RETETA = `SELECT r.id, r.produs_id, r.ingredient_id, i.nume AS nume_ingredient, i.um, r.cantitate
      FROM retete r JOIN ingrediente i ON i.id = r.ingredient_id
@@ -36,19 +39,19 @@ const SQL_LINIE_NIR = `INSERT INTO nir_linii (nir_id, ingredient_id, cantitate, 
 
 export async function listaIngrediente(): Promise<Ingredient[]> {
   const db = await deschideBaza();
-  return db.select<Ingredient>('SELECT id, nume, um, stoc, activ FROM ingrediente ORDER BY activ DESC, nume');
+  return db.select<Ingredient>(`${SQL_INGREDIENTE} ORDER BY activ DESC, nume`);
 }
 
 // The stock is never written here: a change of unit keeps the stored number. The name is
-// stored without control or invisible format characters. Answers the ingredient's id, a new one's too.
-export async function salveazaIngredient(ing: DateIngredient, id?: number): Promise<number> {
+// stored without control or invisible format characters. A new ingredient's save answers its id.
+export async function salveazaIngredient(ing: DateIngredient): Promise<number> {
   const db = await deschideBaza();
-  const nume = curat(ing.nume);
-  if (id !== undefined) {
-    await db.execute('UPDATE ingrediente SET nume = $1, um = $2 WHERE id = $3', [nume, ing.um, id]);
-    return id;
-  }
-  return (await db.execute('INSERT INTO ingrediente (nume, um) VALUES ($1, $2)', [nume, ing.um])).lastInsertId;
+  return (await db.execute('INSERT INTO ingrediente (nume, um) VALUES ($1, $2)', [curat(ing.nume), ing.um])).lastInsertId;
+}
+
+// An edit of an existing ingredient: see `actualizeazaRand`.
+export function actualizeazaIngredient(id: number, s: Schimbari<DateIngredient>): Promise<Actualizare<Ingredient>> {
+  return actualizeazaRand('ingrediente', ['nume', 'um'], `${SQL_INGREDIENTE} WHERE id = $1`, id, curatate(s, ['nume']));
 }
 
 export async function activeazaIngredient(id: number, activ: boolean): Promise<void> {

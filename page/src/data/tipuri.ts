@@ -148,3 +148,11 @@ export interface LinieNir {
   cantitate: number;
   pret_unitar_bani: number;
 }
+
+// What an edit changes, by column: the value its form read (null for a number that could not be
+// read, which the host answers as null) and the value to store.
+export type Schimbari<D> = { [K in keyof D]?: readonly [citit: D[K] | null, nou: D[K]] };
+
+// An update's answer: written; or nothing written, another window having changed a column it
+// writes since its form read it, with the row as stored now (none when no row has that id).
+export type Actualizare<R> = { scris: true } | { scris: false; stocat: R | undefined };

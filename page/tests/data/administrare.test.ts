@@ -6,14 +6,20 @@ import {
   listaCategorii,
   listaMese,
   listaProduse,
-  salveazaCategorie,
-  salveazaMasa,
-  salveazaProdus,
+  actualizeazaCategorie,
+  actualizeazaMasa,
+  actualizeazaProdus,
+  salveazaCategorie as insereazaCategorie,
+  salveazaMasa as insereazaMasa,
+  salveazaProdus as insereazaProdus,
 } from '../../src/data/administrare';
 import { comandaDeschisa } from '../../src/data/comenzi';
-import { folosesteGazda } from '../testeGazda';
+import { caFormular, folosesteGazda } from '../testeGazda';
 
 const t = folosesteGazda();
+const salveazaCategorie = caFormular(t, 'categorii', insereazaCategorie, actualizeazaCategorie);
+const salveazaProdus = caFormular(t, 'produse', insereazaProdus, actualizeazaProdus);
+const salveazaMasa = caFormular(t, 'mese', insereazaMasa, actualizeazaMasa);
 
 const ultimul = async (tabel: 'categorii' | 'produse' | 'mese') =>
   t.unRand<Record<string, unknown> & { id: number }>(`SELECT * FROM ${tabel} ORDER BY id DESC LIMIT 1`);
@@ -108,11 +114,31 @@ describe('saving the catalogue', () => {
 describe('activeazaMasa', () => {
   test('refuses to deactivate a table with an open order, writing nothing', async () => {
     await comandaDeschisa(4);
-    t.apeluri.length = 0;
+    const inainte = await t.tabele('mese', 'comenzi');
     expect(await activeazaMasa(4, false)).toBe(false);
-    expect(t.apeluri.filter((a) => a.cmd === 'plugin:sql|execute')).toEqual([]);
+    expect(await t.tabele('mese', 'comenzi')).toEqual(inainte);
     expect(await t.unRand('SELECT activ FROM mese WHERE id = 4')).toEqual({ activ: 1 });
     expect(await activeazaMasa(4, true)).toBe(true);
+  });
+
+  test('decides on the orders as stored when it writes: one moved onto the table meanwhile keeps it active', async () => {
+    await t.gazda.executa('INSERT INTO comenzi (masa_id) VALUES (7)');
+    const { id: comandaId } = await t.unRand<{ id: number }>('SELECT MAX(id) AS id FROM comenzi');
+    // Another instance moves the order onto the table between anything read before and the write.
+    const w = globalThis as unknown as { __meruvaInvoke: (cmd: string, args: Record<string, unknown>) => Promise<unknown> };
+    const bridge = w.__meruvaInvoke;
+    w.__meruvaInvoke = async (cmd, args) => {
+      if (String(args.query ?? '').startsWith('UPDATE mese SET activ')) {
+        await t.gazda.executa('UPDATE comenzi SET masa_id = 8 WHERE id = $1', [comandaId]);
+      }
+      return bridge(cmd, args);
+    };
+    try {
+      expect(await activeazaMasa(8, false)).toBe(false);
+    } finally {
+      w.__meruvaInvoke = bridge;
+    }
+    expect(await t.unRand('SELECT activ FROM mese WHERE id = 8')).toEqual({ activ: 1 });
   });
 
   test('deactivates a free table, and activation is never refused', async () => {
@@ -158,5 +184,72 @@ describe('the three lists', () => {
       total_deschis_bani: 0,
     });
     expect(mese.find((m) => m.id === 7)).toMatchObject({ comanda_deschisa_id: null, total_deschis_bani: 0 });
+  });
+});
+
+describe('an edit from a form read before another window saved the row', () => {
+  // The product as seeded: Pizza Margherita, 3200 bani, position 1.
+  const margherita = async () =>
+    t.unRand<{ id: number; nume: string; pret_bani: number; pozitie: number }>(
+      "SELECT id, nume, pret_bani, pozitie FROM produse WHERE id = (SELECT MIN(id) FROM produse WHERE nume LIKE 'Pizza Margherita%')",
+    );
+
+  test.each([
+    [
+      'another column changed meanwhile: both kept',
+      { pret_bani: '3500' },
+      { nume: ['Pizza Margherita', "Pizza Margherita d'Oro"] },
+      { scris: true },
+      { nume: "Pizza Margherita d'Oro", pret_bani: 3500 },
+    ],
+    [
+      'a column it writes changed meanwhile: nothing of it written, the row as stored answered',
+      { pret_bani: '3500' },
+      { nume: ['Pizza Margherita', 'Pizza Margherita mare'], pret_bani: [3200, 3300] },
+      { scris: false, stocat: { nume: 'Pizza Margherita', pret_bani: 3500, activ: 1 } },
+      { nume: 'Pizza Margherita', pret_bani: 3500 },
+    ],
+    [
+      'the same change made on both sides: no conflict',
+      { pret_bani: '3500' },
+      { nume: ['Pizza Margherita', 'Pizza Margherita mare'], pret_bani: [3200, 3500] },
+      { scris: true },
+      { nume: 'Pizza Margherita mare', pret_bani: 3500 },
+    ],
+    [
+      'a column read as not a number (an infinity) is written over that',
+      { pozitie: '9e999' },
+      { pozitie: [null, 4] },
+      { scris: true },
+      { nume: 'Pizza Margherita', pozitie: 4 },
+    ],
+  ] as const)('%s', async (_caz, altundeva, schimbari, raspuns, stocat) => {
+    const { id } = await margherita();
+    await t.gazda.executa("UPDATE produse SET nume = 'Pizza Margherita', pret_bani = 3200, pozitie = 1 WHERE id = $1", [id]);
+    for (const [coloana, valoare] of Object.entries(altundeva)) {
+      // The test's own column names, never text from outside.
+      await t.gazda.executa(`UPDATE produse SET ${coloana} = ${valoare} WHERE id = $1`, [id]);
+    }
+    expect(await actualizeazaProdus(id, schimbari)).toMatchObject(raspuns);
+    expect(await margherita()).toMatchObject(stocat);
+    // One update, and a read of the row only where it wrote nothing.
+    const scrise = t.interogari().filter((q) => q.startsWith('UPDATE'));
+    expect(scrise).toHaveLength(1);
+    expect(t.interogari()).toHaveLength(raspuns.scris ? 1 : 2);
+  });
+
+  test('an edit that changes nothing sends no statement', async () => {
+    for (const actualizeaza of [actualizeazaProdus, actualizeazaCategorie, actualizeazaMasa]) {
+      expect(await actualizeaza(1, {})).toEqual({ scris: true });
+    }
+    expect(t.apeluri).toEqual([]);
+  });
+
+  test('a table and a category: the names as a new row stores them, only where still as read', async () => {
+    expect(await actualizeazaMasa(2, { zona: ['Salon', 'Te\u0007rasă'] })).toEqual({ scris: true });
+    expect(await actualizeazaMasa(2, { nume: ['Masa 1', 'Masa X'] })).toMatchObject({ scris: false, stocat: { id: 2, nume: 'Masa 2' } });
+    expect(await t.unRand('SELECT nume, zona FROM mese WHERE id = 2')).toEqual({ nume: 'Masa 2', zona: 'Te rasă' });
+    expect(await actualizeazaCategorie(2, { culoare: ['#000000', '#FFFFFF'] })).toMatchObject({ scris: false, stocat: { id: 2 } });
+    expect(await actualizeazaCategorie(99999, { nume: ['x', 'y'] })).toEqual({ scris: false, stocat: undefined });
   });
 });

@@ -3,7 +3,7 @@ import { listaProduseActive } from '../../src/data/catalog';
 import {
   adaugaProdus,
   anuleazaComandaGoala,
-  comandaDeschisa,
+  comandaDeschisa as comandaSauNimic,
   inchideComanda,
   inregistreazaIncasarea,
   liniiComanda,
@@ -18,6 +18,9 @@ import { ESEC_DE_PROBA, folosesteGazda } from '../testeGazda';
 import type { ModPlata, Produs } from '../../src/data/tipuri';
 
 const t = folosesteGazda();
+
+// The tables of these tests are active: each takes an order.
+const comandaDeschisa = async (masaId: number) => (await comandaSauNimic(masaId))!;
 
 const ORA_LOCALA = /^\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}$/;
 const produs = async (nume: string): Promise<Produs> => (await listaProduseActive()).find((p) => p.nume === nume)!;
@@ -92,10 +95,26 @@ describe('comandaDeschisa', () => {
     expect(await t.gazda.sql("SELECT id FROM comenzi WHERE masa_id = $1 AND status = 'deschisa'", [masa])).toEqual([{ id }]);
   });
 
-  test('a table that does not exist fails with the database text', async () => {
-    await expect(comandaDeschisa(99999)).rejects.toBe(
-      'error returned from database: (code: 787) FOREIGN KEY constraint failed',
-    );
+  test('an inactive table, or one that does not exist, takes no order: null, nothing written', async () => {
+    const masa = await masaNoua();
+    await t.gazda.executa('UPDATE mese SET activ = 0 WHERE id = $1', [masa]);
+    const inainte = await t.tabele('comenzi');
+    for (const id of [masa, 99999]) expect(await comandaSauNimic(id)).toBeNull();
+    expect(await t.tabele('comenzi')).toEqual(inainte);
+  });
+
+  test('an open order on an inactive table is answered, so that it can be finished', async () => {
+    const masa = await masaNoua();
+    const id = await comandaDeschisa(masa);
+    await t.gazda.executa('UPDATE mese SET activ = 0 WHERE id = $1', [masa]);
+    expect(await comandaSauNimic(masa)).toBe(id);
+  });
+
+  test('a table deactivated by another instance after the read gets no order', async () => {
+    const masa = await masaNoua();
+    const straina = () => t.gazda.executa('UPDATE mese SET activ = 0 WHERE id = $1', [masa]);
+    expect(await inainteDe('INSERT INTO comenzi', straina, () => comandaSauNimic(masa))).toBeNull();
+    expect(await t.gazda.sql('SELECT id FROM comenzi WHERE masa_id = $1', [masa])).toEqual([]);
   });
 });
 

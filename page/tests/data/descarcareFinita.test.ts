@@ -26,7 +26,7 @@ test('a charge stores no stock and no movement that is not a finite number, and 
   }
   await t.gazda.executa('INSERT INTO mese (nume, zona) VALUES ($1, $2)', ['Masa inf', 'Test']);
   const [{ masa }] = await t.gazda.sql<{ masa: number }>('SELECT MAX(id) AS masa FROM mese');
-  const comandaId = await comandaDeschisa(masa);
+  const comandaId = (await comandaDeschisa(masa))!;
   await adaugaProdus(comandaId, produs);
   await adaugaProdus(comandaId, produs);
 

@@ -8,6 +8,7 @@ import {
   CHEIE_IMPRIMANTA_NOTE,
   citesteSetari,
   salveazaSetare,
+  salveazaSetari,
 } from '../../src/data/setari';
 import { folosesteGazda } from '../testeGazda';
 
@@ -43,6 +44,31 @@ describe('settings', () => {
     await expect(salveazaSetare(CHEIE_FOLDER_BON_FISCAL, null as unknown as string)).rejects.toMatch(
       /^error returned from database: \(code: 1299\) NOT NULL constraint failed: setari\.valoare/,
     );
+  });
+});
+
+describe('saving settings read before another window saved them', () => {
+  test('each key changed is written only where it still holds what was read, or the new value; the others are', async () => {
+    await t.gazda.executa('DELETE FROM setari');
+    await salveazaSetare(CHEIE_IMPRIMANTA_BUCATARIE, '127.0.0.1:9103');
+    await salveazaSetare(CHEIE_IMPRIMANTA_NOTE, '127.0.0.1:9200');
+    // Read as empty: the bill printer's key since saved elsewhere, the folder's never.
+    const raspuns = await salveazaSetari([
+      [CHEIE_IMPRIMANTA_BUCATARIE, '127.0.0.1:9100', '127.0.0.1:9104'],
+      [CHEIE_IMPRIMANTA_NOTE, '', '127.0.0.1:9200'],
+      [CHEIE_FOLDER_BON_FISCAL, '', '/srv/bonuri'],
+    ]);
+    expect(raspuns).toBe(false);
+    expect({ ...(await citesteSetari()) }).toEqual({
+      [CHEIE_IMPRIMANTA_BUCATARIE]: '127.0.0.1:9103',
+      [CHEIE_IMPRIMANTA_NOTE]: '127.0.0.1:9200',
+      [CHEIE_FOLDER_BON_FISCAL]: '/srv/bonuri',
+    });
+    expect(await salveazaSetari([[CHEIE_IMPRIMANTA_BUCATARIE, '127.0.0.1:9103', '127.0.0.1:9104']])).toBe(true);
+    expect((await citesteSetari())[CHEIE_IMPRIMANTA_BUCATARIE]).toBe('127.0.0.1:9104');
+    t.apeluri.length = 0;
+    expect(await salveazaSetari([])).toBe(true);
+    expect(t.apeluri).toEqual([]);
   });
 });
 
@@ -92,5 +118,19 @@ describe('table map', () => {
       { id: 3, nume: 'Masa 3', zona: 'Salon', pozitie: 3, activ: 1, comanda_deschisa_id: null, total_deschis_bani: 0 },
       { id: 4, nume: 'Masa 4', zona: 'Salon', pozitie: 4, activ: 1, comanda_deschisa_id: null, total_deschis_bani: 0 },
     ]);
+  });
+
+  test('an inactive table holding an open order is listed, marked by its flag, until the order ends', async () => {
+    await t.gazda.executa("UPDATE mese SET activ = 0 WHERE nume IN ('Bar 1', 'Bar 2')");
+    await t.gazda.executa("INSERT INTO comenzi (masa_id) SELECT id FROM mese WHERE nume = 'Bar 1'");
+    const { id } = await t.unRand<{ id: number }>('SELECT MAX(id) AS id FROM comenzi');
+    await t.gazda.executa(
+      "INSERT INTO comenzi_linii (comanda_id, produs_id, nume_produs, pret_unitar_bani, cota_tva, cantitate) VALUES ($1, 15, 'Espresso', 900, 11, 2)",
+      [id],
+    );
+    const bar = (await listaMeseActive()).filter((m) => m.zona === 'Bar');
+    expect(bar).toEqual([expect.objectContaining({ nume: 'Bar 1', activ: 0, comanda_deschisa_id: id, total_deschis_bani: 1800 })]);
+    await t.gazda.executa("UPDATE comenzi SET status = 'anulata' WHERE id = $1", [id]);
+    expect((await listaMeseActive()).filter((m) => m.zona === 'Bar')).toEqual([]);
   });
 });

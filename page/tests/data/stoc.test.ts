@@ -5,13 +5,15 @@ import {
   listaIngrediente,
   listaMiscari,
   listaReteta,
-  salveazaIngredient,
+  actualizeazaIngredient,
+  salveazaIngredient as insereazaIngredient,
   salveazaNir,
   seteazaReteta,
 } from '../../src/data/stoc';
-import { ESEC_DE_PROBA, folosesteGazda } from '../testeGazda';
+import { caFormular, ESEC_DE_PROBA, folosesteGazda } from '../testeGazda';
 
 const t = folosesteGazda();
+const salveazaIngredient = caFormular(t, 'ingrediente', insereazaIngredient, actualizeazaIngredient);
 
 const ingredient = async (nume: string, um = 'kg', stoc = 0) => {
   await t.gazda.executa('INSERT INTO ingrediente (nume, um, stoc) VALUES ($1, $2, $3)', [nume, um, stoc]);
@@ -42,6 +44,17 @@ describe('ingredients', () => {
     expect(await rand(id)).toMatchObject({ nume: 'Smân t ână  ' });
     await salveazaIngredient({ nume: 'Smântână\r\n', um: 'kg' }, id);
     expect(await rand(id)).toMatchObject({ nume: 'Smântână  ' });
+  });
+
+  test('an edit from an older read: the unit changed elsewhere stays; a unit changed on both sides is refused', async () => {
+    const id = await ingredient('Mozzarella', 'kg', 3);
+    await t.gazda.executa("UPDATE ingrediente SET um = 'buc' WHERE id = $1", [id]);
+    expect(await actualizeazaIngredient(id, { nume: ['Mozzarella', 'Mozzarella fior di latte'] })).toEqual({ scris: true });
+    expect(await actualizeazaIngredient(id, { nume: ['Mozzarella fior di latte', 'Mozzarella'], um: ['kg', 'l'] })).toEqual({
+      scris: false,
+      stocat: { id, nume: 'Mozzarella fior di latte', um: 'buc', stoc: 3, activ: 1 },
+    });
+    expect(await rand(id)).toEqual({ id, nume: 'Mozzarella fior di latte', um: 'buc', stoc: 3, activ: 1 });
   });
 
   test('are listed active first, each group by name in byte order', async () => {

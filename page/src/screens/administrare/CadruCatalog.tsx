@@ -6,13 +6,13 @@ import { StareLista } from '../comune/StareLista';
 import type { Lista } from '../comune/citesteLista';
 import type { Catalog, Formular as ValoriFormular, RandActivabil } from './useCatalog';
 
-interface Props<R extends RandActivabil, F extends { nume: string }> {
-  catalog: Catalog<R, F>;
+interface Props<R extends RandActivabil, F extends { nume: string }, D> {
+  catalog: Catalog<R, F, D>;
   // The add button's text, and the form's heading for a new row and for an edited one.
   eticheta: string;
   titluri: readonly [nou: string, editare: string];
   // The fields of the open form.
-  campuri: (form: ValoriFormular<F>) => ComponentChildren;
+  campuri: (form: ValoriFormular<F, D>) => ComponentChildren;
   randuri: Lista<R>;
   // What the list shows above its rows (a second read's failure).
   deasupraListei?: ComponentChildren;
@@ -22,7 +22,7 @@ interface Props<R extends RandActivabil, F extends { nume: string }> {
 
 // The frame of a catalogue tab: the add button, the tab's line (the message of a form closed with
 // "Renunță"), the form while open, the list of every row, each with the outcome of its last change.
-export function CadruCatalog<R extends RandActivabil, F extends { nume: string }>({
+export function CadruCatalog<R extends RandActivabil, F extends { nume: string }, D>({
   catalog: t,
   eticheta,
   titluri,
@@ -30,7 +30,7 @@ export function CadruCatalog<R extends RandActivabil, F extends { nume: string }
   randuri,
   deasupraListei,
   rand,
-}: Props<R, F>) {
+}: Props<R, F, D>) {
   const f = t.form;
   return (
     <div class="admin-tab">

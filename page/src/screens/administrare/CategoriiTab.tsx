@@ -1,8 +1,9 @@
 import { useState } from 'preact/hooks';
-import { activeazaCategorie, listaCategorii, salveazaCategorie } from '../../data';
-import type { Categorie } from '../../data';
+import { activeazaCategorie, actualizeazaCategorie, listaCategorii, salveazaCategorie } from '../../data';
+import type { Categorie, DateCategorie } from '../../data';
 import { VALOARE_NECUNOSCUTA } from '../../format';
 import { CadruCatalog } from './CadruCatalog';
+import { CampPozitie } from './CampPozitie';
 import { Camp } from '../comune/Camp';
 import { CampText } from '../comune/CampText';
 import type { CoadaScrieri } from '../comune/coadaScrieri';
@@ -24,19 +25,25 @@ export const categorieNoua: Readonly<FormCategorie> = { nume: '', culoare: '#2B6
 export function CategoriiTab({ coada }: { coada: CoadaScrieri }) {
   const [categorii, setCategorii] = useState<Lista<Categorie>>(null);
 
-  const t = useCatalog<Categorie, FormCategorie>({
+  const t = useCatalog<Categorie, FormCategorie, DateCategorie>({
     tab: 'categorii',
     denumire: ['categoria', 'categoriei'],
     coada,
     citeste: (salvat) => citesteLista(listaCategorii, setCategorii, salvat),
     nou: categorieNoua,
-    deEditat: (c) => ({ id: c.id, nume: c.nume, culoare: c.culoare, pozitie: pozitieText(c.pozitie) }),
+    texte: (c) => ({ nume: c.nume, culoare: c.culoare, pozitie: pozitieText(c.pozitie) }),
+    coloane: [
+      ['nume', 'nume'],
+      ['culoare', 'culoare'],
+      ['pozitie', 'pozitie'],
+    ],
     verifica: (f) => {
       if (numeCurat(f.nume) === '') return 'Numele categoriei e obligatoriu.';
       return citestePozitie(f.pozitie) === null ? POZITIE_INVALIDA : null;
     },
-    salveaza: (f) =>
-      salveazaCategorie({ nume: numeCurat(f.nume), culoare: f.culoare, pozitie: citestePozitie(f.pozitie)! }, f.id),
+    date: (f) => ({ nume: numeCurat(f.nume), culoare: f.culoare, pozitie: citestePozitie(f.pozitie)! }),
+    insereaza: salveazaCategorie,
+    actualizeaza: actualizeazaCategorie,
     activeaza: activeazaCategorie,
   });
 
@@ -47,11 +54,11 @@ export function CategoriiTab({ coada }: { coada: CoadaScrieri }) {
       titluri={['Categorie nouă', 'Editează categorie']}
       campuri={(f) => (
         <>
-          <CampText eticheta="Denumire" valoare={f.nume} onText={(v) => t.schimba('nume', v)} />
-          <Camp eticheta="Culoare">
+          <CampText eticheta="Denumire" valoare={f.nume} stocat={f.stocate?.nume} onText={(v) => t.schimba('nume', v)} />
+          <Camp eticheta="Culoare" stocat={f.stocate?.culoare}>
             <input type="color" value={f.culoare} onInput={(e) => t.schimba('culoare', e.currentTarget.value)} />
           </Camp>
-          <CampText eticheta="Poziție" inputMode="numeric" valoare={f.pozitie ?? ''} onText={(v) => t.schimba('pozitie', v)} />
+          <CampPozitie valoare={f.pozitie} stocat={f.stocate?.pozitie} onText={(v) => t.schimba('pozitie', v)} />
         </>
       )}
       randuri={categorii}

@@ -1,7 +1,8 @@
 import { useState } from 'preact/hooks';
-import { activeazaMasa, listaMese, salveazaMasa } from '../../data';
-import type { Masa } from '../../data';
+import { activeazaMasa, actualizeazaMasa, listaMese, salveazaMasa } from '../../data';
+import type { DateMasa, Masa } from '../../data';
 import { CadruCatalog } from './CadruCatalog';
+import { CampPozitie } from './CampPozitie';
 import { CampText } from '../comune/CampText';
 import type { CoadaScrieri } from '../comune/coadaScrieri';
 import { citesteLista, type Lista } from '../comune/citesteLista';
@@ -32,15 +33,22 @@ const refuzDezactivare = (m: Masa) =>
 export function MeseTab({ coada }: { coada: CoadaScrieri }) {
   const [mese, setMese] = useState<Lista<Masa>>(null);
 
-  const t = useCatalog<Masa, FormMasa>({
+  const t = useCatalog<Masa, FormMasa, DateMasa>({
     tab: 'mese',
     denumire: ['masa', 'mesei'],
     coada,
     citeste: (salvat) => citesteLista(listaMese, setMese, salvat),
     nou: masaNoua,
-    deEditat: (m) => ({ id: m.id, nume: m.nume, zona: m.zona, pozitie: pozitieText(m.pozitie) }),
+    texte: (m) => ({ nume: m.nume, zona: m.zona, pozitie: pozitieText(m.pozitie) }),
+    coloane: [
+      ['nume', 'nume'],
+      ['zona', 'zona'],
+      ['pozitie', 'pozitie'],
+    ],
     verifica,
-    salveaza: (f) => salveazaMasa({ nume: numeCurat(f.nume), zona: numeCurat(f.zona), pozitie: citestePozitie(f.pozitie)! }, f.id),
+    date: (f) => ({ nume: numeCurat(f.nume), zona: numeCurat(f.zona), pozitie: citestePozitie(f.pozitie)! }),
+    insereaza: salveazaMasa,
+    actualizeaza: actualizeazaMasa,
     activeaza: activeazaMasa,
     refuz: refuzDezactivare,
   });
@@ -52,14 +60,15 @@ export function MeseTab({ coada }: { coada: CoadaScrieri }) {
       titluri={['Masă nouă', 'Editează masă']}
       campuri={(f) => (
         <>
-          <CampText eticheta="Denumire" valoare={f.nume} onText={(v) => t.schimba('nume', v)} />
+          <CampText eticheta="Denumire" valoare={f.nume} stocat={f.stocate?.nume} onText={(v) => t.schimba('nume', v)} />
           <CampText
             eticheta="Zonă"
             placeholder="Salon / Terasă / Bar"
             valoare={f.zona}
+            stocat={f.stocate?.zona}
             onText={(v) => t.schimba('zona', v)}
           />
-          <CampText eticheta="Poziție" inputMode="numeric" valoare={f.pozitie ?? ''} onText={(v) => t.schimba('pozitie', v)} />
+          <CampPozitie valoare={f.pozitie} stocat={f.stocate?.pozitie} onText={(v) => t.schimba('pozitie', v)} />
         </>
       )}
       randuri={mese}

@@ -1,8 +1,9 @@
 import { useState } from 'preact/hooks';
-import { activeazaProdus, listaCategorii, listaProduse, salveazaProdus } from '../../data';
-import type { Categorie, Produs } from '../../data';
+import { activeazaProdus, actualizeazaProdus, listaCategorii, listaProduse, salveazaProdus } from '../../data';
+import type { Categorie, DateProdus, Produs } from '../../data';
 import { formatLei, formatSuma, parseazaLei } from '../../format';
 import { CadruCatalog } from './CadruCatalog';
+import { CampPozitie } from './CampPozitie';
 import { Camp } from '../comune/Camp';
 import { CampText } from '../comune/CampText';
 import type { CoadaScrieri } from '../comune/coadaScrieri';
@@ -38,11 +39,13 @@ function verifica(f: FormProdus): string | null {
 function AlegeCategorie({
   categorii,
   ales,
+  stocat,
   onAlege,
   onReincearca,
 }: {
   categorii: Lista<Categorie>;
   ales: number | '';
+  stocat?: string;
   onAlege: (id: number) => void;
   onReincearca: () => void;
 }) {
@@ -51,7 +54,7 @@ function AlegeCategorie({
   // An edited product keeps its category even when that one is no longer offered.
   const aleasaInactiva = ales === '' ? undefined : toate.find((c) => c.id === ales && c.activ !== 1);
   return (
-    <Camp eticheta="Categorie">
+    <Camp eticheta="Categorie" stocat={stocat}>
       <select value={String(ales)} onChange={(e) => onAlege(Number(e.currentTarget.value))}>
         <option value="" disabled>
           {categorii === null ? 'se încarcă…' : 'alege…'}
@@ -73,7 +76,9 @@ export function ProduseTab({ coada }: { coada: CoadaScrieri }) {
   const [produse, setProduse] = useState<Lista<Produs>>(null);
   const [categorii, setCategorii] = useState<Lista<Categorie>>(null);
 
-  const t = useCatalog<Produs, FormProdus>({
+  const numeCategorie = (id: number) => randuri(categorii).find((c) => c.id === id)?.nume ?? '?';
+
+  const t = useCatalog<Produs, FormProdus, DateProdus>({
     tab: 'produse',
     denumire: ['produsul', 'produsului'],
     coada,
@@ -82,26 +87,32 @@ export function ProduseTab({ coada }: { coada: CoadaScrieri }) {
       if (await citesteLista(listaProduse, setProduse, salvat)) await citesteLista(listaCategorii, setCategorii, salvat);
     },
     nou: produsNou,
-    deEditat: (p) => ({
-      id: p.id,
+    texte: (p) => ({
       nume: p.nume,
       categorie_id: p.categorie_id,
       pret: formatSuma(p.pret_bani),
       cota_tva: p.cota_tva,
       pozitie: pozitieText(p.pozitie),
     }),
+    coloane: [
+      ['nume', 'nume'],
+      ['categorie_id', 'categorie_id'],
+      ['pret_bani', 'pret'],
+      ['cota_tva', 'cota_tva'],
+      ['pozitie', 'pozitie'],
+    ],
+    // The choices by what they show.
+    arata: (camp, p) => (camp === 'categorie_id' ? numeCategorie(p.categorie_id) : camp === 'cota_tva' ? `${p.cota_tva}%` : undefined),
     verifica,
-    salveaza: (f) =>
-      salveazaProdus(
-        {
-          nume: numeCurat(f.nume),
-          categorie_id: f.categorie_id as number,
-          pret_bani: parseazaLei(f.pret)!,
-          cota_tva: f.cota_tva,
-          pozitie: citestePozitie(f.pozitie)!,
-        },
-        f.id,
-      ),
+    date: (f) => ({
+      nume: numeCurat(f.nume),
+      categorie_id: f.categorie_id as number,
+      pret_bani: parseazaLei(f.pret)!,
+      cota_tva: f.cota_tva,
+      pozitie: citestePozitie(f.pozitie)!,
+    }),
+    insereaza: salveazaProdus,
+    actualizeaza: actualizeazaProdus,
     activeaza: activeazaProdus,
   });
 
@@ -115,10 +126,11 @@ export function ProduseTab({ coada }: { coada: CoadaScrieri }) {
       titluri={['Produs nou', 'Editează produs']}
       campuri={(f) => (
         <>
-          <CampText eticheta="Denumire" valoare={f.nume} onText={(v) => t.schimba('nume', v)} />
+          <CampText eticheta="Denumire" valoare={f.nume} stocat={f.stocate?.nume} onText={(v) => t.schimba('nume', v)} />
           <AlegeCategorie
             categorii={categorii}
             ales={f.categorie_id}
+            stocat={f.stocate?.categorie_id}
             onAlege={(id) => t.schimba('categorie_id', id)}
             onReincearca={t.reincearca}
           />
@@ -127,15 +139,16 @@ export function ProduseTab({ coada }: { coada: CoadaScrieri }) {
             inputMode="decimal"
             placeholder="32,50"
             valoare={f.pret}
+            stocat={f.stocate?.pret}
             onText={(v) => t.schimba('pret', v)}
           />
-          <Camp eticheta="Cotă TVA">
+          <Camp eticheta="Cotă TVA" stocat={f.stocate?.cota_tva}>
             <select value={String(f.cota_tva)} onChange={(e) => t.schimba('cota_tva', Number(e.currentTarget.value))}>
               <option value="11">11% — alimente</option>
               <option value="21">21% — băuturi</option>
             </select>
           </Camp>
-          <CampText eticheta="Poziție" inputMode="numeric" valoare={f.pozitie ?? ''} onText={(v) => t.schimba('pozitie', v)} />
+          <CampPozitie valoare={f.pozitie} stocat={f.stocate?.pozitie} onText={(v) => t.schimba('pozitie', v)} />
         </>
       )}
       randuri={produse}

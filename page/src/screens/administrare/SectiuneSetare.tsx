@@ -6,6 +6,8 @@ interface Props {
   eticheta: string;
   placeholder: string;
   valoare: string;
+  // What another window stored under this setting, when it stopped a save.
+  stocat?: string;
   onText: (text: string) => void;
   // A printer's section: its "Bon de test" button.
   bonTest?: { seTipareste: boolean; onTrimite: () => void };
@@ -13,13 +15,13 @@ interface Props {
 
 // One block of the settings tab: heading, explanation, its one field, as wide as the block, so
 // that a long folder path reads whole.
-export function SectiuneSetare({ titlu, explicatie, eticheta, placeholder, valoare, onText, bonTest }: Props) {
+export function SectiuneSetare({ titlu, explicatie, eticheta, placeholder, valoare, stocat, onText, bonTest }: Props) {
   return (
     <div class="admin-form">
       <h3>{titlu}</h3>
       <p class="setari-explicatie">{explicatie}</p>
       <div class="form-randuri setari-camp">
-        <CampText eticheta={eticheta} placeholder={placeholder} valoare={valoare} onText={onText} />
+        <CampText eticheta={eticheta} placeholder={placeholder} valoare={valoare} stocat={stocat} onText={onText} />
       </div>
       {bonTest && (
         <div class="form-butoane">

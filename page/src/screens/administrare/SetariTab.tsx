@@ -66,6 +66,33 @@ function dinSetari(setari: Record<string, string | undefined>): Campuri {
   return campuri;
 }
 
+// The fields once the settings are read again: a field typed in since the last read (`citite`)
+// keeps its text, and so counts as changed; the others show what is stored now.
+function dupaCitire(campuri: Campuri, citite: Campuri, proaspete: Campuri): Campuri {
+  const nou = { ...campuri };
+  for (const { cheie } of SECTIUNI) if (campuri[cheie] === citite[cheie]) nou[cheie] = proaspete[cheie];
+  return nou;
+}
+
+const titlu = (cheie: keyof Campuri) => `„${SECTIUNI.find((s) => s.cheie === cheie)!.titlu}”`;
+
+// The keys whose save stopped because another window changed them meanwhile.
+function refuzate(chei: readonly (keyof Campuri)[], salvate: boolean): string {
+  const [subiect, verb] = chei.length === 1 ? ['Setarea', 's-a schimbat'] : ['Setările', 's-au schimbat'];
+  const nesalvat = chei.length === 1 ? 'nu s-a salvat' : 'nu s-au salvat';
+  const rest = salvate ? ' Celelalte au fost salvate.' : '';
+  return `${subiect} ${chei.map(titlu).join(', ')} ${verb} pe alt ecran între timp, așa că ${nesalvat}. Verifică și salvează din nou.${rest}`;
+}
+
+// What a save found: whether every key changed was written, and the settings read back after it
+// (or why they could not be).
+interface Salvare {
+  toate: boolean;
+  proaspete: Campuri | null;
+  eroare: string;
+  refuzate: (keyof Campuri)[];
+}
+
 interface Props {
   coada: CoadaScrieri;
   // Tells on the screen, or on the map once it is left, what was not saved.
@@ -83,6 +110,8 @@ export function SetariTab({ coada, spune }: Props) {
   // the keys changed since the read, so that another window's change to another key stays.
   const stocate = useRef<Campuri>(GOALE);
   const deScris = useRef<Campuri>(GOALE);
+  // Beside a field whose save stopped on it, what another window stored there.
+  const [peAltEcran, setPeAltEcran] = useState<Partial<Campuri>>({});
   const acum = useRef({ campuri, seSalveaza });
   acum.current = { campuri, seSalveaza };
 
@@ -93,8 +122,9 @@ export function SetariTab({ coada, spune }: Props) {
     coada.inOrdine(null, async () => {
       try {
         const citite = dinSetari(await citesteSetari());
+        const inainte = stocate.current;
         stocate.current = citite;
-        t.schimba('setari', () => citite);
+        t.schimba('setari', (c) => dupaCitire(c, inainte, citite));
         setCitire('citite');
       } catch (e) {
         t.seteazaMesaj('setari', textEroare(e));
@@ -137,35 +167,50 @@ export function SetariTab({ coada, spune }: Props) {
     });
   }
 
-  // The keys changed since the read, trimmed, an empty one too, as one step; the fields keep
-  // showing what was typed. Then the settings are read again: a field left as it was read shows
-  // what is stored now.
+  // The keys changed since the read, trimmed, an empty one too, as one step, each only where it
+  // still holds what was read; the fields keep showing what was typed. Then the settings are read
+  // again: a field left as it was read shows what is stored now, and a key another window changed
+  // meanwhile is said, with the value stored beside its field.
   function salveazaToateSetarile() {
     if (citire !== 'citite' || seSalveaza) return;
     const citite = stocate.current;
-    const schimbate = SECTIUNI.map(({ cheie }) => [cheie, taie(campuri[cheie])] as const).filter(([cheie, v]) => v !== citite[cheie]);
-    deScris.current = { ...citite, ...Object.fromEntries(schimbate) };
+    const schimbate = SECTIUNI.map(({ cheie }) => [cheie, citite[cheie], taie(campuri[cheie])] as const).filter(
+      ([, vechi, nou]) => nou !== vechi,
+    );
+    deScris.current = { ...citite, ...Object.fromEntries(schimbate.map(([cheie, , nou]) => [cheie, nou])) };
+    setPeAltEcran({});
+    const campuriDupa = (valori: Campuri, r: Salvare) => (r.proaspete ? dupaCitire(valori, citite, r.proaspete) : valori);
     t.scrie('setari', {
       ce: 'setările',
-      scrie: async () => {
-        if (schimbate.length > 0) await salveazaSetari(schimbate);
-      },
-      gata: (valori) => ({ valori, mesaj: SALVATE }),
-      apoi: async () => {
+      scrie: async (): Promise<Salvare> => {
+        const toate = await salveazaSetari(schimbate);
         try {
           const proaspete = dinSetari(await citesteSetari());
-          t.schimba('setari', (c) => {
-            const nou = { ...c };
-            for (const { cheie } of SECTIUNI) if (c[cheie] === citite[cheie]) nou[cheie] = proaspete[cheie];
-            return nou;
-          });
           stocate.current = proaspete;
+          const nescrise = toate ? [] : schimbate.filter(([cheie, , nou]) => proaspete[cheie] !== nou);
+          setPeAltEcran(Object.fromEntries(nescrise.map(([cheie]) => [cheie, proaspete[cheie]])));
+          return { toate, proaspete, eroare: '', refuzate: nescrise.map(([cheie]) => cheie) };
         } catch (e) {
-          stocate.current = deScris.current;
-          t.seteazaMesaj('setari', `Salvat: setările. Nu s-au putut citi din nou: ${textEroare(e)}`);
+          // Not known to be stored, a key typed stays changed for the next save.
+          stocate.current = toate ? deScris.current : citite;
           setCitire('esuata');
+          return { toate, proaspete: null, eroare: textEroare(e), refuzate: [] };
         }
       },
+      gata: (valori, r) => ({
+        valori: campuriDupa(valori, r),
+        mesaj: r.proaspete ? SALVATE : `Salvat: setările. Nu s-au putut citi din nou: ${r.eroare}`,
+      }),
+      refuz: (r) => {
+        if (r.refuzate.length > 0) {
+          const mesaj = refuzate(r.refuzate, r.refuzate.length < schimbate.length);
+          return { mesaj, motiv: mesaj };
+        }
+        if (r.toate || r.proaspete) return null;
+        const mesaj = `Nu toate setările s-au salvat: unele s-au schimbat pe alt ecran între timp. Nu s-au putut citi din nou: ${r.eroare}`;
+        return { mesaj, motiv: mesaj };
+      },
+      pastreaza: campuriDupa,
     });
   }
 
@@ -180,6 +225,7 @@ export function SetariTab({ coada, spune }: Props) {
           eticheta={eticheta}
           placeholder={placeholder}
           valoare={campuri[cheie]}
+          stocat={peAltEcran[cheie]}
           onText={(text) => scrieCamp(cheie, text)}
           bonTest={imprimanta ? { seTipareste, onTrimite: () => trimiteBonTest(campuri[cheie]) } : undefined}
         />

@@ -1,10 +1,13 @@
 import { useEffect } from 'preact/hooks';
+import type { Actualizare, Schimbari } from '../../data';
 import type { CoadaScrieri } from '../comune/coadaScrieri';
+import { cuMajuscula, deschideRand, scriereRand, type Editare, type FormRand } from '../comune/editare';
 import { useTab } from '../comune/useTab';
 import { numeCurat } from '../../caractereControl';
 
-// A form record: the values as typed, and the id of the row it edits (none for a new row).
-export type Formular<F> = F & { id?: number };
+// A form record: the values as typed, the id of the row it edits (none for a new row) and what
+// it read of that row.
+export type Formular<F, D> = FormRand<F, D>;
 
 export interface RandActivabil {
   id: number;
@@ -12,7 +15,7 @@ export interface RandActivabil {
   activ: number;
 }
 
-export interface ConfigCatalog<R extends RandActivabil, F> {
+export interface ConfigCatalog<R extends RandActivabil, F, D> extends Editare<R, F, D> {
   // The tab's own name, for the keys of its writes in the screen's queue.
   tab: string;
   // What a row is called, as in "produsul X" and "dezactivarea produsului X": a write whose
@@ -23,19 +26,21 @@ export interface ConfigCatalog<R extends RandActivabil, F> {
   // write, `salvat` names what it stored.
   citeste: (salvat?: string) => Promise<unknown>;
   nou: F;
-  deEditat: (rand: R) => Formular<F>;
   // The first check that fails gives its message; null when the form may be saved.
   verifica: (form: F) => string | null;
-  // Converts the typed values and stores them; answers the row's id, a new row's too.
-  salveaza: (form: Formular<F>) => Promise<number>;
+  // The typed values, checked, as the row stores them.
+  date: (form: F) => D;
+  // Stores a new row, answering its id; writes an edit of a row (see `scriereRand`).
+  insereaza: (date: D) => Promise<number>;
+  actualizeaza: (id: number, s: Schimbari<D>) => Promise<Actualizare<R>>;
   // true or false where the change may be refused (false: nothing written), nothing otherwise.
   activeaza: (id: number, activ: boolean) => Promise<boolean | void>;
   refuz?: (rand: R) => string;
 }
 
 // What the three catalogue tabs share: the form, the messages, saving and (de)activation.
-export function useCatalog<R extends RandActivabil, F extends { nume: string }>(c: ConfigCatalog<R, F>) {
-  const t = useTab<{ form: Formular<F> }>(c.coada);
+export function useCatalog<R extends RandActivabil, F extends { nume: string }, D>(c: ConfigCatalog<R, F, D>) {
+  const t = useTab<{ form: Formular<F, D> }>(c.coada);
   const form = t.form('form');
   const reincearca = () => c.coada.citeste(() => c.citeste());
 
@@ -45,10 +50,19 @@ export function useCatalog<R extends RandActivabil, F extends { nume: string }>(
     if (!form || t.ocupat('form')) return;
     const refuz = c.verifica(form.valori);
     if (refuz !== null) return t.seteazaMesaj('form', refuz);
-    const ce = `${c.denumire[0]} ${numeCurat(form.valori.nume)}`;
-    // A new row kept open, changed meanwhile, edits the row just stored: a later tap never
-    // stores it twice.
-    t.scrie('form', { ce, scrie: c.salveaza, pastreaza: (valori, id) => ({ ...valori, id }), apoi: () => c.citeste(ce) });
+    const { valori } = form;
+    const ce = `${c.denumire[0]} ${numeCurat(valori.nume)}`;
+    t.scrie(
+      'form',
+      scriereRand(c, valori, {
+        ce,
+        citit: cuMajuscula(`${c.denumire[0]} ${valori.citit?.texte.nume ?? ''}`),
+        date: c.date(valori),
+        insereaza: c.insereaza,
+        actualizeaza: c.actualizeaza,
+        citeste: c.citeste,
+      }),
+    );
   }
 
   const cheieRand = (rand: R) => `${c.tab}:rand:${rand.id}`;
@@ -72,7 +86,7 @@ export function useCatalog<R extends RandActivabil, F extends { nume: string }>(
     mesajRand: (rand: R) => t.mesajRand(cheieRand(rand)),
     seComuta: (rand: R) => t.ocupatRand(cheieRand(rand)),
     adauga: () => t.deschide('form', { ...c.nou }),
-    editeaza: (rand: R) => t.deschide('form', c.deEditat(rand)),
+    editeaza: (rand: R) => t.deschide('form', deschideRand(c, rand)),
     renunta: () => t.renunta('form'),
     schimba: <K extends keyof F>(camp: K, valoare: F[K]) => t.schimba('form', (v) => ({ ...v, [camp]: valoare })),
     salveazaFormular,
@@ -82,4 +96,4 @@ export function useCatalog<R extends RandActivabil, F extends { nume: string }>(
 }
 
 // The form, the messages and the actions a catalogue tab hands to its frame.
-export type Catalog<R extends RandActivabil, F extends { nume: string }> = ReturnType<typeof useCatalog<R, F>>;
+export type Catalog<R extends RandActivabil, F extends { nume: string }, D> = ReturnType<typeof useCatalog<R, F, D>>;

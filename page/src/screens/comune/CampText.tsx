@@ -6,12 +6,14 @@ interface Props {
   onText: (text: string) => void;
   placeholder?: string;
   inputMode?: 'decimal' | 'numeric';
+  // What another window stored in this field meanwhile.
+  stocat?: string;
 }
 
 // A labelled plain text field.
-export function CampText({ eticheta, valoare, onText, placeholder, inputMode }: Props) {
+export function CampText({ eticheta, valoare, onText, placeholder, inputMode, stocat }: Props) {
   return (
-    <Camp eticheta={eticheta}>
+    <Camp eticheta={eticheta} stocat={stocat}>
       <input
         type="text"
         inputMode={inputMode}

@@ -29,6 +29,10 @@ export interface ScriereForm<V, R> {
   gata?: (valori: V, r: R) => { valori: V; mesaj: string | null };
   // A form changed meanwhile keeps what it holds, with what this adds to it (a new row's id).
   pastreaza?: (valori: V, r: R) => V;
+  // Where the answer says nothing was stored (another window changed what it would overwrite):
+  // the form's message, and the reason told with what it was to store once the form is gone.
+  // The form stays open, made by `pastreaza`.
+  refuz?: (r: R) => { mesaj: string; motiv: string } | null;
   // Then, in the same step, while the tab is shown: reading back what it stored.
   apoi?: (r: R) => Promise<unknown>;
 }
@@ -153,6 +157,15 @@ export function useTab<F extends object>(coada: CoadaScrieri, deschise: Partial<
         locForm(k, nr, valori, o.ce),
         async () => {
           const r = await o.scrie(valori);
+          const refuz = o.refuz?.(r) ?? null;
+          if (refuz !== null) {
+            const deschis = montat() && desenata.current.forme[k]?.nr === nr;
+            if (deschis) laForm(k, nr, (f) => ({ ...f, valori: o.pastreaza ? o.pastreaza(f.valori, r) : f.valori, mesaj: refuz.mesaj }));
+            if (montat()) await o.apoi?.(r);
+            // Its form gone, the screen tells it.
+            if (!deschis) throw new Error(refuz.motiv);
+            return;
+          }
           laForm(k, nr, (f) => {
             if (!egale(f.valori, valori)) {
               return { ...f, valori: o.pastreaza ? o.pastreaza(f.valori, r) : f.valori, mesaj: salvatSiSchimbat(o.ce) };

@@ -1,15 +1,13 @@
 import { Camp } from '../comune/Camp';
 import { CampText } from '../comune/CampText';
 import { Formular } from '../comune/Formular';
+import type { DateIngredient } from '../../data';
+import type { FormRand } from '../comune/editare';
 
 const UNITATI = ['kg', 'l', 'buc'];
 
-export interface ValoriIngredient {
-  // None for a new ingredient.
-  id?: number;
-  nume: string;
-  um: string;
-}
+// A new ingredient's form has no id.
+export type ValoriIngredient = FormRand<DateIngredient, DateIngredient>;
 
 interface Props {
   nr: number;
@@ -32,8 +30,8 @@ export function FormularIngredient({ nr, valori, mesaj, seSalveaza, onSchimba, o
       onSalveaza={onSalveaza}
       onRenunta={onRenunta}
     >
-      <CampText eticheta="Denumire" valoare={valori.nume} onText={(nume) => onSchimba({ nume })} />
-      <Camp eticheta="Unitate de măsură">
+      <CampText eticheta="Denumire" valoare={valori.nume} stocat={valori.stocate?.nume} onText={(nume) => onSchimba({ nume })} />
+      <Camp eticheta="Unitate de măsură" stocat={valori.stocate?.um}>
         <select value={valori.um} onChange={(e) => onSchimba({ um: e.currentTarget.value })}>
           {UNITATI.map((u) => (
             <option key={u} value={u}>

@@ -1,6 +1,6 @@
 import { useEffect, useState } from 'preact/hooks';
-import { activeazaIngredient, ajusteazaStoc, listaIngrediente, salveazaIngredient } from '../../data';
-import type { Ingredient } from '../../data';
+import { activeazaIngredient, actualizeazaIngredient, ajusteazaStoc, listaIngrediente, salveazaIngredient } from '../../data';
+import type { DateIngredient, Ingredient } from '../../data';
 import { cantitateScurta, cantitateTreiZecimale, citesteCantitate, dincoloDeLimita } from '../../format';
 import { FormularAjustare } from './FormularAjustare';
 import { FormularIngredient, type ValoriIngredient } from './FormularIngredient';
@@ -10,6 +10,7 @@ import { StareLista } from '../comune/StareLista';
 import type { CoadaScrieri } from '../comune/coadaScrieri';
 import { citesteLista, randuri, type Lista } from '../comune/citesteLista';
 import { useTab } from '../comune/useTab';
+import { deschideRand, scriereRand, type Editare } from '../comune/editare';
 import { numeCurat } from '../../caractereControl';
 import { LIMITA_CANTITATE, LIMITA_STOC } from './limitaStoc';
 
@@ -18,6 +19,14 @@ interface ValoriAjustare {
   ingredient: Ingredient;
   cantitate: string;
 }
+
+const EDITARE: Editare<Ingredient, DateIngredient, DateIngredient> = {
+  coloane: [
+    ['nume', 'nume'],
+    ['um', 'um'],
+  ],
+  texte: (i) => ({ nume: i.nume, um: i.um }),
+};
 
 const CANTITATE_INVALIDA = 'Cantitate invalidă. Folosește + pentru plus de stoc, - pentru scădere.';
 
@@ -39,14 +48,17 @@ export function StocTab({ scrieri }: { scrieri: CoadaScrieri }) {
     const um = form.valori.um.trim();
     if (nume === '') return t.seteazaMesaj('ingredient', 'Numele ingredientului e obligatoriu.');
     if (um === '') return t.seteazaMesaj('ingredient', 'Unitatea de măsură e obligatorie (kg, l, buc).');
-    const ce = `ingredientul ${nume}`;
-    // A new ingredient kept open, changed meanwhile, edits the one just stored.
-    t.scrie('ingredient', {
-      ce,
-      scrie: (v) => salveazaIngredient({ nume, um }, v.id),
-      pastreaza: (v, id) => ({ ...v, id }),
-      apoi: () => reincarca(ce),
-    });
+    t.scrie(
+      'ingredient',
+      scriereRand(EDITARE, form.valori, {
+        ce: `ingredientul ${nume}`,
+        citit: `Ingredientul ${form.valori.citit?.texte.nume ?? ''}`,
+        date: { nume, um },
+        insereaza: salveazaIngredient,
+        actualizeaza: actualizeazaIngredient,
+        citeste: reincarca,
+      }),
+    );
   }
 
   // Refused as well when the stock, as stored, would leave the bound of a stock or, beyond it,
@@ -125,7 +137,7 @@ export function StocTab({ scrieri }: { scrieri: CoadaScrieri }) {
               <RandCatalog
                 key={ing.id}
                 activ={ing.activ}
-                onEditeaza={() => t.deschide('ingredient', { id: ing.id, nume: ing.nume, um: ing.um })}
+                onEditeaza={() => t.deschide('ingredient', deschideRand(EDITARE, ing))}
                 onComuta={() => comutaActiv(ing)}
                 seComuta={t.ocupatRand(cheieRand(ing))}
                 mesaj={t.mesajRand(cheieRand(ing))}

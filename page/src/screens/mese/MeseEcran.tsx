@@ -3,20 +3,23 @@ import type { Masa } from '../../data';
 
 interface Props {
   mese: Masa[];
-  // A message the order screen left as it closed.
-  mesaj: string | null;
+  // What work that outlived its screen had to say, in the order it came: one line each.
+  mesaje: readonly string[];
   onSelect: (masa: Masa) => void;
   onAdmin: () => void;
   onGestiune: () => void;
   onRapoarte: () => void;
 }
 
+// The mark of a table deactivated while it holds an open order: it takes no new one.
+const MASA_INACTIVA = 'inactivă';
+
 // Zones in the order their first table appears; names compared exactly.
 function zoneInOrdine(mese: Masa[]): string[] {
   return [...new Set(mese.map((m) => m.zona))];
 }
 
-export function MeseEcran({ mese, mesaj, onSelect, onAdmin, onGestiune, onRapoarte }: Props) {
+export function MeseEcran({ mese, mesaje, onSelect, onAdmin, onGestiune, onRapoarte }: Props) {
   return (
     <div class="mese-ecran">
       <header class="bara-titlu">
@@ -34,7 +37,11 @@ export function MeseEcran({ mese, mesaj, onSelect, onAdmin, onGestiune, onRapoar
           </button>
         </div>
       </header>
-      {mesaj !== null && <p class="form-eroare">{mesaj}</p>}
+      {mesaje.map((mesaj, i) => (
+        <p class="form-eroare" key={i}>
+          {mesaj}
+        </p>
+      ))}
       {zoneInOrdine(mese).map((zona) => (
         <section class="zona" key={zona}>
           <h2>{zona}</h2>
@@ -43,14 +50,17 @@ export function MeseEcran({ mese, mesaj, onSelect, onAdmin, onGestiune, onRapoar
               .filter((m) => m.zona === zona)
               .map((m) => {
                 const ocupata = m.comanda_deschisa_id !== null;
+                // An inactive table is listed only while it holds an open order.
+                const inactiva = m.activ !== 1;
                 return (
                   <button
                     key={m.id}
-                    class={ocupata ? 'masa masa-ocupata' : 'masa masa-libera'}
+                    class={(ocupata ? 'masa masa-ocupata' : 'masa masa-libera') + (inactiva ? ' masa-inactiva' : '')}
                     onClick={() => onSelect(m)}
                   >
                     <span class="masa-nume">{m.nume}</span>
                     <span class="masa-detaliu">{ocupata ? formatLei(m.total_deschis_bani) : 'liberă'}</span>
+                    {inactiva && <span class="masa-semn-inactiva">{MASA_INACTIVA}</span>}
                   </button>
                 );
               })}

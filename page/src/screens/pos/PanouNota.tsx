@@ -1,6 +1,8 @@
-import { useLayoutEffect, useRef } from 'preact/hooks';
+import { useLayoutEffect, useRef, useState } from 'preact/hooks';
 import { formatLei } from '../../format';
 import type { LinieComanda, Masa, ModPlata } from '../../data';
+import { esteEsec, SE_INCARCA, type Lista } from '../comune/citesteLista';
+import { EsecCitire } from '../comune/EsecCitire';
 
 // The line of a product at a price that a tap changed; `nr` counts the taps.
 export interface LinieAtinsa {
@@ -18,6 +20,9 @@ interface Props {
   mesaj: string | null;
   // The table another screen moved the order to, once this one has read it.
   mutataLa: string | null;
+  // The order is open and known: until then the taps on products wait for it, and the actions
+  // on the order take none.
+  comandaCunoscuta: boolean;
   ocupat: boolean;
   seIncaseaza: boolean;
   liniiBlocate: boolean;
@@ -26,7 +31,8 @@ interface Props {
   // The mode of the charge recorded on the order: the only one it can close with.
   modFinal: ModPlata | null;
   atinsa: LinieAtinsa | null;
-  meseLibere: Masa[];
+  // The tables the order can move to, as read when the move panel opened.
+  meseLibere: Lista<Masa>;
   onScade: (linie: LinieComanda) => void;
   onTiparesteNota: () => void;
   onArataMutare: () => void;
@@ -62,7 +68,10 @@ const DOAR_MODUL: Record<ModPlata, string> = {
 // The bill panel: the lines, the total, the message line and the order's actions.
 export function PanouNota(p: Props) {
   const areLinii = p.linii.length > 0;
+  const deActionat = areLinii && p.comandaCunoscuta;
   const liniaAtinsa = useRef<HTMLDivElement>(null);
+  // The line whose name a tap showed whole; another tap cuts it again.
+  const [numeIntreg, setNumeIntreg] = useState<number | null>(null);
   // On a long bill the line a tap changed is brought into the list's view.
   useLayoutEffect(() => {
     liniaAtinsa.current?.scrollIntoView({ block: 'nearest' });
@@ -80,7 +89,12 @@ export function PanouNota(p: Props) {
               −
             </button>
             <span class="linie-cant">{l.cantitate}×</span>
-            <span class="linie-nume">{l.nume_produs}</span>
+            <span
+              class={l.id === numeIntreg ? 'linie-nume linie-nume-intreg' : 'linie-nume'}
+              onClick={() => setNumeIntreg((id) => (id === l.id ? null : l.id))}
+            >
+              {l.nume_produs}
+            </span>
             <span class="linie-suma">{formatLei(l.pret_unitar_bani * l.cantitate)}</span>
           </div>
         ))}
@@ -100,28 +114,39 @@ export function PanouNota(p: Props) {
       {p.mutareAfisata && p.modFinal === null ? (
         <div class="mutare-panou">
           <p class="setari-explicatie">Alege masa pe care muți comanda:</p>
-          <div class="mutare-lista">
-            {p.meseLibere.map((m) => (
-              <button key={m.id} class="btn-mic" onClick={() => p.onMuta(m)}>
-                {m.nume}
-              </button>
-            ))}
-          </div>
+          {p.meseLibere === null ? (
+            <p class="mutare-citire">{SE_INCARCA}</p>
+          ) : esteEsec(p.meseLibere) ? (
+            <EsecCitire esec={p.meseLibere} onReincearca={p.onArataMutare} />
+          ) : (
+            <div class="mutare-lista">
+              {p.meseLibere.map((m) => (
+                // The order stays where this screen's charge names it until the charge ends.
+                <button key={m.id} class="btn-mic" disabled={p.seIncaseaza} onClick={() => p.onMuta(m)}>
+                  {m.nume}
+                </button>
+              ))}
+            </div>
+          )}
           <button class="btn-renunta" onClick={p.onAscundeMutare}>
             Renunță
           </button>
         </div>
       ) : (
         <div class="actiuni-secundare">
-          <button class="btn-secundar-nota" disabled={!areLinii || p.ocupat} onClick={p.onTiparesteNota}>
+          <button class="btn-secundar-nota" disabled={!deActionat || p.ocupat} onClick={p.onTiparesteNota}>
             Tipărește nota
           </button>
-          <button class="btn-secundar-nota" disabled={!areLinii || p.modFinal !== null} onClick={p.onArataMutare}>
+          <button
+            class="btn-secundar-nota"
+            disabled={!deActionat || p.modFinal !== null || p.seIncaseaza}
+            onClick={p.onArataMutare}
+          >
             Mută masa
           </button>
         </div>
       )}
-      <button class="btn-bucatarie" disabled={p.neTrimise === 0 || p.ocupat} onClick={p.onBucatarie}>
+      <button class="btn-bucatarie" disabled={p.neTrimise === 0 || p.ocupat || !p.comandaCunoscuta} onClick={p.onBucatarie}>
         {etichetaBucatarie(p.ocupat, p.neTrimise, areLinii)}
       </button>
       {p.plataAfisata ? (
@@ -143,7 +168,7 @@ export function PanouNota(p: Props) {
           </button>
         </div>
       ) : (
-        <button class="btn-incaseaza" disabled={!areLinii} onClick={p.onArataPlata}>
+        <button class="btn-incaseaza" disabled={!deActionat} onClick={p.onArataPlata}>
           Încasează
         </button>
       )}

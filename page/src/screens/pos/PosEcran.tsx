@@ -7,6 +7,7 @@ import {
   citesteSetari,
   comandaDeschisa,
   liniiComanda,
+  listaMeseActive,
   marcheazaTrimise,
   mutaComanda,
   scadeLinie,
@@ -16,6 +17,8 @@ import {
 import type { Categorie, LinieComanda, Masa, ModPlata, Produs, StareComanda } from '../../data';
 import { INTREBARE_BON, bonBucatarie, notaDePlata, trimiteLaImprimanta } from '../../tickets';
 import { BaraInapoi } from '../comune/BaraInapoi';
+import { citesteLista, type Lista } from '../comune/citesteLista';
+import { esec } from '../comune/mesaje';
 import { CoadaLinii, type SchimbareLinie } from './coadaLinii';
 import { atingeriDesenate, dupaAtingere } from './dupaCadru';
 import { aceeasiLinie, cuSchimbarile } from './liniiDesenate';
@@ -33,11 +36,13 @@ import { incaseazaComanda, type RezultatIncasare } from './incasare';
 import { IntrebareBon } from './IntrebareBon';
 import { PanouNota, type LinieAtinsa } from './PanouNota';
 import { PanouProduse } from './PanouProduse';
+import { textNestocate } from './nestocate';
 import { textEroare } from '../comune/textEroare';
 import { numarFinit } from '../../format';
 
 interface Props {
   masa: Masa;
+  // The map's tables as last read: where each order stood when this table was tapped.
   mese: Masa[];
   categorii: Categorie[];
   produse: Produs[];
@@ -56,6 +61,8 @@ const NOTA_SCHIMBATA = 'Nota s-a schimbat între timp. Verific-o și încasează
 const pretNecitit = (p: Produs) => `Prețul produsului ${p.nume} nu poate fi citit. Corectează-l în Administrare → Produse.`;
 const NETRIMISE = ' Produsele netrimise nu au ajuns la bucătărie.';
 const inregistrataDeAltul = (mod: ModPlata) => `Alt ecran a început încasarea comenzii (${mod}).`;
+const RETRASA = 'Alt ecran a retras încasarea începută: bonul fiscal nu s-a emis. Verifică nota și încasează din nou.';
+const inactiva = (nume: string) => `${nume} nu mai e activă.`;
 
 function nuMaiEDeschisa(masa: Loc, status: StareComanda['status'] | null, mod: ModPlata | null = null): string {
   if (status === 'inchisa') return `Comanda de la ${masa.nume} a fost deja încasată${mod === null ? '' : ` (${mod})`}.`;
@@ -70,6 +77,8 @@ function deCeNeincasata(r: Exclude<RezultatIncasare, { fel: 'inchisa' | 'nedesch
       return inregistrataDeAltul(r.inregistrat);
     case 'schimbata':
       return NOTA_SCHIMBATA;
+    case 'retrasa':
+      return RETRASA;
     case 'eroareBaza':
       return r.text;
     case 'eroareBon':
@@ -95,6 +104,11 @@ function dupaIncasarePlecata(masa: Loc, r: RezultatIncasare): string | undefined
 
 // A line change the order refused: it is no longer open, or a charge is recorded on it.
 const REFUZATA = new Error('refuzată');
+// The opening stopped: the screen is gone, or the table takes no order.
+const FARA_COMANDA = new Error('fără comandă');
+
+// The rows of a list that pass `filtru`; a list still loading or that failed stays as it is.
+const libere = (l: Lista<Masa>, filtru: (m: Masa) => boolean): Lista<Masa> => (Array.isArray(l) ? l.filter(filtru) : l);
 
 const totalLinii = (linii: readonly LinieComanda[]) => linii.reduce((s, l) => s + l.pret_unitar_bani * l.cantitate, 0);
 
@@ -117,9 +131,16 @@ export function PosEcran({ masa, mese, categorii, produse, onInapoi, dupaPlecare
   const [loc, setLoc] = useState<Loc>(() => ({ id: masa.id, nume: masa.nume, zona: masa.zona }));
   const locAcum = useRef(loc);
   const [mutataDeAltul, setMutataDeAltul] = useState(false);
-  // Set once the order and whether a charge is recorded on it are known; from then on every change
-  // and every read of its lines goes through it.
-  const coada = useRef<CoadaLinii | null>(null);
+  // The free tables a move can take, read as stored each time the move panel opens; and the ones a
+  // move refused as inactive since.
+  const [meseMutare, setMeseMutare] = useState<Lista<Masa>>(null);
+  const citireMutare = useRef(0);
+  const inactiveRefuzate = useRef(new Set<number>());
+  // The line changes the failure message names, while it is the message shown.
+  const nestocate = useRef<{ text: string; schimbari: SchimbareLinie[] } | null>(null);
+  // The order: opened when the screen opens, and again by the next change after an opening that
+  // failed. Null once an opening has failed, until then.
+  const deschidere = useRef<Promise<number> | null>(null);
 
   // A screen already closed must not move the root away from whatever it shows now.
   function inchideEcranul(pentruHarta?: string) {
@@ -166,41 +187,111 @@ export function PosEcran({ masa, mese, categorii, produse, onInapoi, dupaPlecare
   // its own.
   const esteRefuz = (e: unknown) => e === REFUZATA;
 
-  useEffect(() => {
-    void (async () => {
-      const id = await comandaDeschisa(masa.id);
-      if (!acum().deschis) return;
-      // An order with a charge recorded keeps its bill as it is, after a restart too.
-      await citesteComanda(id);
-      if (!acum().deschis) return;
-      const c: CoadaLinii = new CoadaLinii({
-        stocheaza: async (s) => {
-          // The tap's unit is on the screen first; its calls come after that frame.
-          await atingeriDesenate();
-          let primita = true;
-          if (s.fel === 'adauga') primita = await adaugaProdus(id, s.produs);
-          else if (s.linie.id > 0) primita = await scadeLinie(s.linie);
-          else {
-            // "−" on a line drawn before it was stored: by now it is, under its own id.
-            const stocata = aceeasiLinie(await liniiComanda(id), s.linie);
-            if (stocata) primita = await scadeLinie(stocata);
-          }
-          if (!primita) throw REFUZATA;
-        },
-        // Shown where the staff look; the lines read after it show the bill as stored.
-        laEsec: (e) => {
-          if (!acum().deschis) return;
-          if (esteRefuz(e)) void urmeazaComanda(id);
-          else setMesaj(textEroare(e));
-        },
-        citeste: () => liniiComanda(id),
-        laLinii: (randuri) => acum().deschis && setLinii(randuri),
-        laAsteptare: () => acum().deschis && setPeDrum(c.inAsteptare),
+  // Opens the table's order. A table deactivated since the map was read takes none: the screen
+  // goes back to the map, which reads again.
+  async function deschide(): Promise<number> {
+    if (!acum().deschis) throw FARA_COMANDA;
+    const id = await comandaDeschisa(masa.id);
+    if (id === null) {
+      inchideEcranul(inactiva(masa.nume));
+      throw FARA_COMANDA;
+    }
+    if (!acum().deschis) throw FARA_COMANDA;
+    // An order with a charge recorded keeps its bill as it is, after a restart too.
+    await citesteComanda(id);
+    if (!acum().deschis) throw FARA_COMANDA;
+    setComandaId(id);
+    void spuneCeSaMutat(id);
+    return id;
+  }
+
+  // The map showed this table's order elsewhere, or another order on it: another window moved
+  // an order since, and the screen says where.
+  async function spuneCeSaMutat(id: number) {
+    if (mese.some((m) => m.id !== masa.id && m.comanda_deschisa_id === id)) return setMutataDeAltul(true);
+    const vazuta = masa.comanda_deschisa_id;
+    if (vazuta === null || vazuta === id) return;
+    const stare = await stareComanda(vazuta).catch(() => undefined);
+    if (acum().deschis && stare?.status === 'deschisa' && stare.masa_id !== masa.id) {
+      setMesaj(`Comanda de la ${masa.nume} a fost mutată la ${stare.nume_masa}.`);
+    }
+  }
+
+  function comanda(): Promise<number> {
+    if (deschidere.current === null) {
+      const p = deschide();
+      deschidere.current = p;
+      p.catch(() => {
+        if (deschidere.current === p) deschidere.current = null;
       });
-      coada.current = c;
-      setComandaId(id);
-      await c.asteaptaTot();
-    })().catch(() => {});
+    }
+    return deschidere.current;
+  }
+
+  // A change that did not reach the database names its product; the failures of a burst add up
+  // in one message for as long as it is shown.
+  function spuneNestocata(s: SchimbareLinie, e: unknown) {
+    const motiv = textEroare(e);
+    setMesaj((m) => {
+      const inainte = nestocate.current !== null && nestocate.current.text === m ? nestocate.current.schimbari : [];
+      const schimbari = [...inainte, s];
+      nestocate.current = { text: textNestocate(schimbari, motiv), schimbari };
+      return nestocate.current.text;
+    });
+  }
+
+  // Every change and every read of the lines goes through it, from the first tap: a tap made
+  // while the order is being opened waits for it, and lands in tap order.
+  const coada = useRef<CoadaLinii | null>(null);
+  coada.current ??= new CoadaLinii({
+    stocheaza: async (s) => {
+      const id = await comanda();
+      // The tap's unit is on the screen first; its calls come after that frame.
+      await atingeriDesenate();
+      let primita = true;
+      if (s.fel === 'adauga') primita = await adaugaProdus(id, s.produs);
+      else if (s.linie.id > 0) primita = await scadeLinie(s.linie);
+      else {
+        // "−" on a line drawn before it was stored: by now it is, under its own id.
+        const stocata = aceeasiLinie(await liniiComanda(id), s.linie);
+        if (stocata) primita = await scadeLinie(stocata);
+      }
+      if (!primita) throw REFUZATA;
+    },
+    // Shown where the staff look; the lines read after it show the bill as stored.
+    laEsec: (e, s) => {
+      if (!acum().deschis || e === FARA_COMANDA) return;
+      if (esteRefuz(e)) void comanda().then((id) => urmeazaComanda(id));
+      else spuneNestocata(s, e);
+    },
+    // Each read follows the table the order stands on. A charge recorded meanwhile is learnt by the
+    // change or the charge it refuses, so that a tap never finishes a record nobody was shown.
+    // Without an order there is nothing to read: the changes that waited for it said why.
+    citeste: async () => {
+      const id = await comanda().catch(() => Promise.reject(FARA_COMANDA));
+      const randuri = await liniiComanda(id);
+      const stare = await stareComanda(id);
+      if (stare !== undefined) peMasa(stare);
+      return randuri;
+    },
+    // A change that failed just before already says why; the bill then shows the last read.
+    laEsecCitire: (e) => {
+      if (!acum().deschis || e === FARA_COMANDA) return;
+      setMesaj((m) => (m !== null && m === nestocate.current?.text ? m : esec('Nota nu s-a putut citi', textEroare(e))));
+    },
+    laLinii: (randuri) => acum().deschis && setLinii(randuri),
+    laAsteptare: () => acum().deschis && setPeDrum(coada.current!.inAsteptare),
+  });
+
+  useEffect(() => {
+    void comanda()
+      .then(
+        () => coada.current!.asteaptaTot(),
+        (e: unknown) => {
+          if (e !== FARA_COMANDA && acum().deschis) setMesaj(esec(`Comanda de la ${masa.nume} nu s-a deschis`, textEroare(e)));
+        },
+      )
+      .catch(() => {});
     return () => {
       aplica(paraseste);
     };
@@ -317,9 +408,9 @@ export function PosEcran({ masa, mese, categorii, produse, onInapoi, dupaPlecare
       if (r.inregistrat !== undefined) aplica(bonEmis(r.inregistrat));
       if (r.fel === 'nestiut') return setIntrebare(true);
       setMesaj(deCeNeincasata(r));
-      if (r.fel === 'schimbata' || r.fel === 'eroareBaza' || r.fel === 'eroareBon') setPlataAfisata(false);
+      if (r.fel === 'schimbata' || r.fel === 'retrasa' || r.fel === 'eroareBaza' || r.fel === 'eroareBon') setPlataAfisata(false);
       // The bill is drawn again from the lines as stored.
-      if (r.fel === 'inregistrata' || r.fel === 'schimbata') void c.asteaptaTot().catch(() => {});
+      if (r.fel === 'inregistrata' || r.fel === 'schimbata' || r.fel === 'retrasa') void c.asteaptaTot().catch(() => {});
     } finally {
       // Refused once the screen is gone: a completed charge keeps its guard.
       aplica(opresteIncasarea);
@@ -331,14 +422,18 @@ export function PosEcran({ masa, mese, categorii, produse, onInapoi, dupaPlecare
   // it (its receipt names this table), or the table was deactivated or taken meanwhile.
   async function mutaMasa(tinta: Masa) {
     const c = coada.current;
-    if (comandaId === null || c === null || acum().bonEmis !== null) return;
+    // During this screen's charge the order stays where its receipt names it.
+    if (comandaId === null || c === null || acum().bonEmis !== null || acum().incasare) return;
     try {
       if ((await c.asteaptaTot()).length === 0) return;
       if (!(await mutaComanda(comandaId, tinta.id))) {
         const stare = await totDeschisa(comandaId);
         const masaTinta = stare.mod_plata === null ? await stareMasa(tinta.id) : undefined;
         if (stare.mod_plata !== null) setMesaj(inregistrataDeAltul(stare.mod_plata));
-        else if (!masaTinta?.activ) setMesaj(tinta.nume + ' nu mai e activă.');
+        else if (!masaTinta?.activ) {
+          inactiveRefuzate.current.add(tinta.id);
+          setMesaj(inactiva(tinta.nume));
+        }
         else setMesaj(tinta.nume + ' e ocupată.');
         setMutareAfisata(false);
         return;
@@ -350,14 +445,35 @@ export function PosEcran({ masa, mese, categorii, produse, onInapoi, dupaPlecare
     inchideEcranul();
   }
 
+  // The move panel offers the tables active and free as stored when it opens.
+  function arataMutarea() {
+    setMutareAfisata(true);
+    const nr = ++citireMutare.current;
+    setMeseMutare(null);
+    void citesteLista(listaMeseActive, (l) => nr === citireMutare.current && setMeseMutare(l));
+  }
+
+  // An order left empty is cancelled. While it is being opened, or with taps on their way, the
+  // screen waits for them: an opening still running would otherwise leave an empty open order
+  // behind, and a tap its line in a cancelled order.
   async function inapoiLaMese() {
-    const c = coada.current;
+    const c = coada.current!;
+    let id = comandaId;
     try {
       let goala = aratate.length === 0;
-      // A tap still on its way would otherwise put its line into a cancelled order.
-      if (c !== null && c.inAsteptare.length > 0) goala = (await c.asteaptaTot()).length === 0;
-      if (comandaId !== null && goala) await anuleazaComandaGoala(comandaId);
+      if (id === null || c.inAsteptare.length > 0) {
+        // An opening that failed left no order to cancel.
+        id = deschidere.current === null ? null : await deschidere.current.catch(() => null);
+        if (id !== null) goala = (await c.asteaptaTot()).length === 0;
+      }
+      if (id === null || !goala) return inchideEcranul();
     } catch {
+      return;
+    }
+    try {
+      await anuleazaComandaGoala(id);
+    } catch (e) {
+      if (acum().deschis) setMesaj(esec('Comanda goală nu s-a anulat', textEroare(e)));
       return;
     }
     inchideEcranul();
@@ -366,6 +482,10 @@ export function PosEcran({ masa, mese, categorii, produse, onInapoi, dupaPlecare
   const aratate = cuSchimbarile(linii, peDrum, comandaId ?? 0);
   const total = totalLinii(aratate);
   const neTrimise = aratate.reduce((s, l) => s + l.cantitate - l.cantitate_trimisa, 0);
+  const meseMutabile = libere(
+    meseMutare,
+    (m) => m.activ === 1 && m.id !== loc.id && m.comanda_deschisa_id === null && !inactiveRefuzate.current.has(m.id),
+  );
 
   return (
     <div class="pos-ecran">
@@ -388,6 +508,7 @@ export function PosEcran({ masa, mese, categorii, produse, onInapoi, dupaPlecare
           neTrimise={neTrimise}
           mesaj={mesaj}
           mutataLa={mutataDeAltul ? loc.nume : null}
+          comandaCunoscuta={comandaId !== null}
           ocupat={garzi.tiparire}
           seIncaseaza={garzi.incasare}
           liniiBlocate={liniiBlocate(garzi)}
@@ -395,10 +516,10 @@ export function PosEcran({ masa, mese, categorii, produse, onInapoi, dupaPlecare
           plataAfisata={plataAfisata}
           modFinal={garzi.bonEmis}
           atinsa={atinsa}
-          meseLibere={mese.filter((m) => m.id !== loc.id && m.comanda_deschisa_id === null)}
+          meseLibere={meseMutabile}
           onScade={scadeDinNota}
           onTiparesteNota={tiparesteNota}
-          onArataMutare={() => setMutareAfisata(true)}
+          onArataMutare={arataMutarea}
           onAscundeMutare={() => setMutareAfisata(false)}
           onMuta={(m) => void mutaMasa(m)}
           onBucatarie={trimiteLaBucatarie}

@@ -18,8 +18,14 @@ function depozit() {
     });
   const aratate: number[][] = [];
   const esecuri: unknown[] = [];
+  const schimbariEsuate: SchimbareLinie[] = [];
+  const esecuriCitire: unknown[] = [];
   const coada = new CoadaLinii({
-    laEsec: (e) => esecuri.push(e),
+    laEsec: (e, s) => {
+      esecuri.push(e);
+      schimbariEsuate.push(s);
+    },
+    laEsecCitire: (e) => esecuriCitire.push(e),
     stocheaza: async (s) => {
       const eticheta = s.fel === 'adauga' ? `+${s.produs.id}` : `-${s.linie.id}`;
       await tine(eticheta);
@@ -41,7 +47,7 @@ function depozit() {
     await golesteMicrotaskuri();
     return t.eticheta;
   };
-  return { coada, jurnal, aratate, elibereaza, tinute, esecuri };
+  return { coada, jurnal, aratate, elibereaza, tinute, esecuri, schimbariEsuate, esecuriCitire };
 }
 
 const adauga = (id: number): SchimbareLinie => ({ fel: 'adauga', produs: { id } as Produs });
@@ -145,5 +151,21 @@ describe('CoadaLinii', () => {
     await d.elibereaza();
     await expect(urmatoarea).resolves.toEqual([{ id: 2 }]);
     expect(d.esecuri).toEqual(['disk full']);
+  });
+
+  test('a failure is told with the change it dropped; a failed read after a burst is told too', async () => {
+    const d = depozit();
+    void d.coada.pune(adauga(1));
+    const ultimul = d.coada.pune(scade(2));
+    await d.elibereaza();
+    await d.elibereaza('disk full');
+    expect(d.schimbariEsuate).toEqual([scade(2)]);
+    expect(d.esecuriCitire).toEqual([]);
+    await d.elibereaza('database is locked');
+    await ultimul;
+    expect(d.esecuriCitire).toEqual(['database is locked']);
+    // Shown as last read: nothing is drawn as on its way any more.
+    expect(d.coada.inAsteptare).toEqual([]);
+    expect(d.aratate).toEqual([]);
   });
 });

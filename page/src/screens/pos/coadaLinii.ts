@@ -7,10 +7,12 @@ import type { LinieComanda, Produs } from '../../data';
 export type SchimbareLinie = { fel: 'adauga'; produs: Produs } | { fel: 'scade'; linie: LinieComanda };
 
 export interface OptiuniCoada {
-  // Stores one change; a failure drops that change only, and is told to `laEsec`.
+  // Stores one change; a failure drops that change only, and is told to `laEsec` with it.
   stocheaza: (schimbare: SchimbareLinie) => Promise<unknown>;
-  laEsec?: (eroare: unknown) => void;
+  laEsec?: (eroare: unknown, schimbare: SchimbareLinie) => void;
   citeste: () => Promise<LinieComanda[]>;
+  // A read after a burst failed: the lines shown are those of the last read that answered.
+  laEsecCitire?: (eroare: unknown) => void;
   // The lines as the database holds them after the changes stored so far.
   laLinii: (linii: LinieComanda[]) => void;
   // The list of pending changes has changed.
@@ -42,11 +44,11 @@ export class CoadaLinii {
     return this.inRand(async () => {
       await this.o.stocheaza(schimbare).catch((eroare: unknown) => {
         this.esecuri.push({ nr, eroare });
-        this.o.laEsec?.(eroare);
+        this.o.laEsec?.(eroare, schimbare);
       });
       this.stocate++;
       // A burst is read back once, after its last change.
-      if (this.stocate === this.asteptate.length) await this.citesteAcum().catch(() => {});
+      if (this.stocate === this.asteptate.length) await this.citesteAcum().catch((e: unknown) => this.o.laEsecCitire?.(e));
     });
   }
 

@@ -36,6 +36,9 @@ export type RezultatIncasare =
   | { fel: 'nedeschisa'; status: 'inchisa' | 'anulata' | null; mod: ModPlata | null }
   // Another screen recorded a charge meanwhile, in `inregistrat`: nothing was written.
   | ({ fel: 'inregistrata' } & { inregistrat: ModPlata })
+  // The record a final bill finishes was taken back meanwhile (its receipt was never placed): the
+  // order is an ordinary open order again, and nothing was written.
+  | ({ fel: 'retrasa' } & { inregistrat: null })
   // The stored lines, or the record a final bill finishes, are not those shown: nothing was
   // recorded, written or closed.
   | ({ fel: 'schimbata' } & Inregistrat)
@@ -84,6 +87,14 @@ export async function incaseazaComanda(
     if (stare !== undefined) laStare(stare);
     return stare;
   };
+  // A final bill whose record was taken back meanwhile is told so while its lines are still the
+  // ones shown; with lines changed since, it is a bill that changed.
+  const refuz = async (s: StareComanda | undefined, deAltul: boolean): Promise<RezultatIncasare> => {
+    const r = dupaRefuz(s, deAltul);
+    if (r.fel !== 'schimbata' || r.inregistrat !== null || !final || aratate === null) return r;
+    const linii = await liniiComanda(comandaId).catch(() => null);
+    return linii !== null && suntAratate(linii, aratate) ? { fel: 'retrasa', inregistrat: null } : r;
+  };
   let folder: string | undefined;
   try {
     folder = (await citesteSetari())[CHEIE_FOLDER_BON_FISCAL] || undefined;
@@ -114,7 +125,7 @@ export async function incaseazaComanda(
     stare?.status !== 'deschisa' ||
     (inregistrata === null ? folder !== undefined || final : final ? inregistrata !== mod : !facuta && aratate !== null)
   ) {
-    return dupaRefuz(stare, inregistrata !== null);
+    return refuz(stare, inregistrata !== null);
   }
 
   // Recorded: the receipt goes where it began, as it began; a record of an older version takes
@@ -164,5 +175,5 @@ export async function incaseazaComanda(
   }
   // Closed without a record: whoever recorded meanwhile did it. Under a record: another record
   // now stands, so this one was taken back.
-  return dupaRefuz(dupa, true);
+  return refuz(dupa, true);
 }

@@ -28,7 +28,7 @@ let mese = 0;
 async function comandaCuEspresso(): Promise<number> {
   await t.gazda.executa('INSERT INTO mese (nume, zona, pozitie) VALUES ($1, $2, $3)', [`I${++mese}`, 'Test', 100]);
   const { id: masa } = await t.unRand<{ id: number }>('SELECT MAX(id) AS id FROM mese');
-  const id = await comandaDeschisa(masa);
+  const id = (await comandaDeschisa(masa))!;
   await t.gazda.executa(
     "INSERT INTO comenzi_linii (comanda_id, produs_id, nume_produs, pret_unitar_bani, cota_tva, cantitate) VALUES ($1, 15, 'Espresso', 900, 11, 2)",
     [id],
@@ -83,8 +83,9 @@ describe('incaseazaComanda', () => {
       inregistrat: null,
     });
     expect(await comanda(id)).toMatchObject({ status: 'deschisa', mod_plata: null, inchisa_la: null });
-    // A screen that still shows the bill as final finishes no record and makes none.
-    expect(await incaseazaComanda(id, 'card', aratate, true)).toEqual({ fel: 'schimbata', inregistrat: null });
+    // A screen that still shows the bill as final finishes no record and makes none: it is told
+    // the record was taken back, its lines being those it shows.
+    expect(await incaseazaComanda(id, 'card', aratate, true)).toEqual({ fel: 'retrasa', inregistrat: null });
     expect(await comanda(id)).toMatchObject({ status: 'deschisa', mod_plata: null });
     // The next charge records a new name in the folder set now, in either mode.
     expect(await incaseazaComanda(id, 'numerar', aratate)).toEqual({ fel: 'inchisa' });
