@@ -17,31 +17,49 @@ std::unexpected<std::string> necunoscuta(const std::string& eroare) {
     return std::unexpected(std::string(TEXT_SOARTA_NECUNOSCUTA) + eroare);
 }
 
+// What a name's final fate answers: placed, or its refusal. A name still about to be placed when
+// a mark of ours should have moved it is another writer's (it cannot be, under the lock): its
+// outcome is that writer's to tell.
+std::expected<void, std::string> raspuns_pentru(const SoartaBon& s) {
+    switch (s.soarta) {
+        case Soarta::Pus:
+            return {};
+        case Soarta::Refuzat:
+            return std::unexpected(s.refuz);
+        case Soarta::InCurs:
+        case Soarta::Niciuna:
+            break;
+    }
+    return std::unexpected(std::string(TEXT_BON_IN_LUCRU));
+}
+
 // Nothing was placed: the name becomes one that never will be, with its final text, and a file
 // prepared for it goes. Until that mark is made, a name marked as about to be placed keeps its
-// prepared file, for the next write to rename.
-std::unexpected<std::string> refuza(EvidentaBonuri& evidenta, std::string_view folder,
-                                    std::string_view nume, std::string text) {
-    if (auto r = evidenta.marcheaza_refuzat(nume, text); !r) return necunoscuta(r.error());
-    sterge_pregatit(folder, nume);
-    return std::unexpected(std::move(text));
+// prepared file, for the next write to rename. A name that reached a final fate first keeps it.
+std::expected<void, std::string> refuza(EvidentaBonuri& evidenta, std::string_view folder,
+                                        std::string_view nume, std::string text) {
+    auto r = evidenta.marcheaza_refuzat(nume, text);
+    if (!r) return necunoscuta(r.error());
+    if (r->soarta != Soarta::InCurs) sterge_pregatit(folder, nume);
+    return raspuns_pentru(*r);
 }
 
 // The last step of a name marked as about to be placed in `folder`: its prepared file goes in.
 // A file this call prepared that is gone when it is renamed was never renamed: it was removed,
 // or its folder moved away, under the writer, so nothing was placed. One prepared by a writer
-// that was stopped went in already (after the rename) or was removed; either way it is never
-// prepared again.
+// that was stopped went in (after the rename) or was removed before it could: which one, only
+// the register shows, unless the receipt is still in the folder; the staff are asked.
 std::expected<void, std::string> muta_in_folder(EvidentaBonuri& evidenta, std::string_view folder,
                                                 std::string_view nume, bool pregatit_acum) {
     auto mutat = muta_pregatit(folder, nume);
     switch (mutat.mutare) {
         case Mutare::Disparut:
             if (pregatit_acum) break;
+            if (!este_fisier(folder, nume)) return std::unexpected(std::string(TEXT_BON_NESTIUT));
             [[fallthrough]];
         case Mutare::Mutat:
-            // Unrecorded, the mark "about to be placed" still says placed to the next write,
-            // which finds no prepared file.
+            // Placed, whatever the mark meets: unrecorded, the next write finds no prepared file
+            // and asks, or finds the receipt still there.
             (void)evidenta.marcheaza_pus(nume);
             return {};
         case Mutare::Ramas:
@@ -50,6 +68,23 @@ std::expected<void, std::string> muta_in_folder(EvidentaBonuri& evidenta, std::s
             return necunoscuta(mutat.eroare);
     }
     return refuza(evidenta, folder, nume, "Nu pot scrie fișierul: " + mutat.eroare);
+}
+
+// The staff's answer for a name whose fate could not be known: it becomes the name's final fate,
+// unless one was given first (by another screen), which then stands. Nothing is placed either
+// way, and a prepared file left for the name goes.
+std::expected<void, std::string> raspunde(EvidentaBonuri& evidenta, const SoartaBon& soarta,
+                                          std::string_view folder, std::string_view nume,
+                                          bool iesit) {
+    if (soarta.soarta == Soarta::Pus || soarta.soarta == Soarta::Refuzat) {
+        return raspuns_pentru(soarta);
+    }
+    const std::string_view unde = soarta.soarta == Soarta::InCurs ? soarta.folder : folder;
+    if (!iesit) return refuza(evidenta, unde, nume, std::string(TEXT_BON_NEIESIT));
+    auto r = evidenta.marcheaza_pus(nume);
+    if (!r) return necunoscuta(r.error());
+    if (r->soarta != Soarta::InCurs) sterge_pregatit(unde, nume);
+    return raspuns_pentru(*r);
 }
 
 Rezultat ca_rezultat(const std::expected<void, std::string>& r) {
@@ -73,7 +108,9 @@ Rezultat apel_scrie_fisier(const json::object& args, const FolderBaza& folder_da
     if (!nume) return std::unexpected(nume.error());
     auto continut = arg_text(args, SCRIE_FISIER, "continut");
     if (!continut) return std::unexpected(continut.error());
-    return ca_rezultat(scrie_fisier(*folder, *nume, *continut, folder_date));
+    auto iesit = arg_bool_optional(args, SCRIE_FISIER, "bon_iesit");
+    if (!iesit) return std::unexpected(iesit.error());
+    return ca_rezultat(scrie_fisier(*folder, *nume, *continut, folder_date, *iesit));
 }
 
 }  // namespace
@@ -112,27 +149,35 @@ std::expected<void, std::string> tipareste_raw(std::string_view adresa,
 
 std::expected<void, std::string> scrie_fisier(std::string_view folder, std::string_view nume,
                                               std::string_view continut,
-                                              const FolderBaza& folder_date) {
+                                              const FolderBaza& folder_date,
+                                              std::optional<bool> bon_iesit) {
     // The fate comes first, before the folder is looked at: a name placed once, in whatever
     // folder, is never placed again, whatever became of that folder since.
-    auto evidenta = EvidentaBonuri::deschide(folder_date);
-    if (!evidenta) return necunoscuta(evidenta.error());
+    auto evidenta =
+        EvidentaBonuri::deschide(folder_date, std::chrono::steady_clock::now() + ASTEPTARE_BON);
+    if (!evidenta) {
+        if (evidenta.error().ocupata) return std::unexpected(std::string(TEXT_BON_IN_LUCRU));
+        return necunoscuta(evidenta.error().eroare);
+    }
     auto soarta = evidenta->soarta(nume);
     if (!soarta) return necunoscuta(soarta.error());
+    if (bon_iesit) return raspunde(*evidenta, *soarta, folder, nume, *bon_iesit);
     switch (soarta->soarta) {
         case Soarta::Pus:
-            return {};
         case Soarta::Refuzat:
-            return std::unexpected(std::move(soarta->refuz));
+            return raspuns_pentru(*soarta);
         case Soarta::InCurs:
             return muta_in_folder(*evidenta, soarta->folder, nume, false);
         case Soarta::Niciuna:
             break;
     }
-    // The previous version marked its names in the receipt folder: one marked there went in,
-    // or was about to with the file it had prepared, which goes in now as it was.
+    // An earlier version marked its names in the receipt folder: one marked there went in, or
+    // was about to with the file it had prepared, which goes in now as it was; with neither that
+    // file nor the receipt left, the staff are asked, as for a mark of ours.
     if (nume_fisier_valid(nume) && are_semn_vechi(folder, nume)) {
-        if (auto m = evidenta->marcheaza_in_curs(nume, folder); !m) return necunoscuta(m.error());
+        auto m = evidenta->marcheaza_in_curs(nume, folder);
+        if (!m) return necunoscuta(m.error());
+        if (m->soarta != Soarta::InCurs) return raspuns_pentru(*m);
         return muta_in_folder(*evidenta, folder, nume, false);
     }
 
@@ -145,10 +190,12 @@ std::expected<void, std::string> scrie_fisier(std::string_view folder, std::stri
     if (!pregatit) {
         return refuza(*evidenta, folder, nume, "Nu pot scrie fișierul: " + pregatit.error());
     }
-    if (auto m = evidenta->marcheaza_in_curs(nume, folder); !m) {
+    auto m = evidenta->marcheaza_in_curs(nume, folder);
+    if (!m || m->soarta != Soarta::InCurs) {
         // Not marked, so never renamed: a later write prepares it again.
         sterge_pregatit(folder, nume);
-        return necunoscuta(m.error());
+        if (!m) return necunoscuta(m.error());
+        return raspuns_pentru(*m);
     }
     return muta_in_folder(*evidenta, folder, nume, true);
 }

@@ -21,108 +21,16 @@
 #include <thread>
 #include <vector>
 
-#include "native_test_support.hpp"
-#include "platform/files.hpp"
 #include "platform/system_error.hpp"
-#include "receipt_fates.hpp"
+#include "scrie_fisier_banc.hpp"
 
 namespace meruva {
 namespace {
 
 namespace fs = std::filesystem;
 using test::apeleaza;
-
-// The connector takes a file the moment it appears; a name placed twice is two fiscal receipts.
-bool e_refuz_final(const std::string& text) {
-    return text.starts_with("Folderul nu există: ") ||
-           text.starts_with("Nume de fișier invalid.") ||
-           text.starts_with("Nu pot scrie fișierul: ");
-}
-
-class ScrieFisier : public testing::Test {
-  protected:
-    void SetUp() override {
-        std::string sablon = (fs::temp_directory_path() / "meruva-fisier-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(sablon.data()), nullptr);
-        radacina_ = sablon;
-        dir_ = radacina_ / "bonuri";
-        fs::create_directory(dir_);
-        // Created by the first write, as the database's is by the first load.
-        date_ = radacina_ / "date";
-    }
-    void TearDown() override { fs::remove_all(radacina_); }
-
-    FolderBaza folder_date() const {
-        return [d = date_]() -> std::expected<fs::path, std::string> { return d; };
-    }
-
-    Rezultat scrie(const std::string& folder, const std::string& nume, const std::string& text) {
-        auto r = apeleaza("scrie_fisier", {{"folder", folder}, {"nume", nume}, {"continut", text}},
-                          folder_date());
-        EXPECT_TRUE(r.preluat);
-        EXPECT_EQ(r.raspunsuri, 1);
-        return r.rezultat;
-    }
-
-    // The same write from a process of its own: another instance of the program on the same
-    // data folder. Its answer comes back as its exit code: 0 success, 1 `refuz`, 2 anything else.
-    int scrie_din_alt_proces(const std::string& folder, const std::string& nume,
-                             const std::string& text, const std::string& refuz) {
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            auto r = scrie_fisier(folder, nume, text, folder_date());
-            ::_exit(r ? 0 : r.error() == refuz ? 1 : 2);
-        }
-        int stare = 0;
-        if (pid < 0 || ::waitpid(pid, &stare, 0) != pid || !WIFEXITED(stare)) return -1;
-        return WEXITSTATUS(stare);
-    }
-
-    static std::string citeste(const fs::path& p) {
-        std::ifstream f(p, std::ios::binary);
-        return {std::istreambuf_iterator<char>(f), {}};
-    }
-
-    // The file holds `continut`, or, with none, is not there.
-    static testing::AssertionResult tine(const fs::path& p,
-                                         const std::optional<std::string>& continut) {
-        if (!continut) {
-            if (fs::exists(p)) return testing::AssertionFailure() << p << " is there";
-            return testing::AssertionSuccess();
-        }
-        if (!fs::exists(p)) return testing::AssertionFailure() << p << " is missing";
-        const std::string gasit = citeste(p);
-        if (gasit != *continut) return testing::AssertionFailure() << p << " holds " << gasit;
-        return testing::AssertionSuccess();
-    }
-
-    bool gol() const { return fs::is_empty(dir_); }
-
-    // Sorted; everything but the writer's own hidden subfolder.
-    std::vector<std::string> nume_in_folder() const { return nume_in(dir_, ".meruva-tmp"); }
-
-    static std::vector<std::string> nume_in(const fs::path& dir, const std::string& fara = "") {
-        std::vector<std::string> nume;
-        for (const auto& e : fs::directory_iterator(dir)) {
-            if (e.path().filename() != fara) nume.push_back(e.path().filename());
-        }
-        std::sort(nume.begin(), nume.end());
-        return nume;
-    }
-
-    // Every file and folder under the test's root, the data folder's store included, as if
-    // written `zile` days from now (back for a negative number): a clock that jumps.
-    void muta_timpul(int zile) const {
-        const timespec t{::time(nullptr) + zile * 24 * 3600L, 0};
-        const timespec ambele[2] = {t, t};
-        for (const auto& e : fs::recursive_directory_iterator(radacina_)) {
-            ASSERT_EQ(::utimensat(AT_FDCWD, e.path().c_str(), ambele, AT_SYMLINK_NOFOLLOW), 0)
-                << e.path();
-        }
-    }
-
-    fs::path radacina_, dir_, date_;
-};
+using test::e_refuz_final;
+using test::ScrieFisier;
 
 TEST_F(ScrieFisier, BonulEsteScrisOctetCuOctet) {
     // Diacritics as their UTF-8 bytes (ș is U+0219, ă is U+0103), line feeds kept single.
@@ -228,77 +136,80 @@ TEST_F(ScrieFisier, UnNumePusRaspundePusCuFolderulDisparut) {
 
 // The previous version marked its names in the receipt folder's hidden subfolder: those marks
 // still count. One stopped between its mark and its rename is finished with what it prepared;
-// a prepared file without a mark was never placed.
+// a prepared file without a mark was never placed. One marked with neither its prepared file nor
+// its receipt left went in or was removed before it could: only the register can tell.
 TEST_F(ScrieFisier, SemneleVersiuniiAnterioareConteaza) {
     const fs::path sub = dir_ / ".meruva-tmp";
     fs::create_directory(sub);
     struct Caz {
         const char* ce;
-        std::optional<std::string> pregatit, semn;
+        std::optional<std::string> pregatit, semn, in_folder_inainte;
         std::optional<std::string> in_folder;
+        bool intrebat = false;
     };
     const Caz cazuri[] = {
-        {"marked, taken", std::nullopt, "", std::nullopt},
-        {"stopped between mark and rename", "inceput\n", "", "inceput\n"},
-        {"stopped before its mark", "pe jum", std::nullopt, "al doilea\n"},
+        {"marked, not taken yet", std::nullopt, "", "pus\n", "pus\n"},
+        {"marked, taken", std::nullopt, "", std::nullopt, std::nullopt, true},
+        {"stopped between mark and rename", "inceput\n", "", std::nullopt, "inceput\n"},
+        {"stopped before its mark", "pe jum", std::nullopt, std::nullopt, "al doilea\n"},
     };
     int i = 0;
     for (const auto& c : cazuri) {
         const std::string n = "bon_1717171717171_" + std::to_string(++i) + ".txt";
         if (c.pregatit) std::ofstream(sub / (n + ".pregatit")) << *c.pregatit;
         if (c.semn) std::ofstream(sub / (n + ".pus")) << *c.semn;
+        if (c.in_folder_inainte) std::ofstream(dir_ / n) << *c.in_folder_inainte;
         auto r = scrie(dir_, n, "al doilea\n");
-        ASSERT_TRUE(r.has_value()) << c.ce << ": " << r.error();
+        if (c.intrebat) {
+            ASSERT_FALSE(r.has_value()) << c.ce;
+            EXPECT_EQ(r.error(), TEXT_BON_NESTIUT) << c.ce;
+        } else {
+            ASSERT_TRUE(r.has_value()) << c.ce << ": " << r.error();
+        }
         EXPECT_TRUE(tine(dir_ / n, c.in_folder)) << c.ce;
         EXPECT_FALSE(fs::exists(sub / (n + ".pregatit"))) << c.ce;
-        // Now the data folder knows it: the old mark is no longer needed.
+        // Now the database knows it: the old mark is no longer needed.
         fs::remove_all(sub);
         fs::remove(dir_ / n);
-        ASSERT_TRUE(scrie(dir_, n, "al treilea\n").has_value()) << c.ce;
+        r = scrie(dir_, n, "al treilea\n");
+        if (c.intrebat) {
+            EXPECT_EQ(r, Rezultat(std::unexpected(std::string(TEXT_BON_NESTIUT)))) << c.ce;
+        } else {
+            ASSERT_TRUE(r.has_value()) << c.ce;
+        }
         EXPECT_FALSE(fs::exists(dir_ / n)) << c.ce;
         fs::create_directory(sub);
     }
 }
 
 // A writer killed between its mark "about to be placed" and its rename leaves that mark and its
-// prepared file; one killed after the rename leaves the mark alone (its file may have been taken
-// already). The next write finishes the first with what was prepared, in the folder it was
-// being placed in, and writes nothing for the second.
+// prepared file; one killed after the rename leaves the mark alone, and its receipt in the
+// folder until the connector takes it. The next write finishes the first with what was
+// prepared, in the folder it was being placed in, and writes nothing for the second. (Once the
+// receipt is gone too, only the register can tell: see the record's tests.)
 TEST_F(ScrieFisier, OScriereOpritaInainteDeRedenumireSeTerminaCuCePregatise) {
     const fs::path inainte = radacina_ / "folderul-de-atunci";
     fs::create_directory(inainte);
-    const auto octeti = [](const std::string& t) {
-        return std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(t.data()),
-                                             t.size());
-    };
     struct Caz {
         const char* ce;
         bool pregatit;  // the prepared file is still there
         fs::path folder_atunci;
-        std::optional<std::string> in_folder_atunci;
     };
     const Caz cazuri[] = {
-        {"killed before the rename", true, dir_, "pregatit\n"},
-        {"killed before the rename, the setting changed since", true, inainte, "pregatit\n"},
-        {"killed after the rename, the file taken", false, dir_, std::nullopt},
+        {"killed before the rename", true, dir_},
+        {"killed before the rename, the setting changed since", true, inainte},
+        {"killed after the rename, the receipt not taken yet", false, dir_},
     };
     int i = 0;
     for (const auto& c : cazuri) {
         const std::string n = "bon_1717171717171_" + std::to_string(++i) + ".txt";
-        {
-            // What the killed writer left, in its own order; the store's lock goes with it.
-            auto evidenta = EvidentaBonuri::deschide(folder_date());
-            ASSERT_TRUE(evidenta.has_value()) << evidenta.error();
-            ASSERT_TRUE(pregateste_fisier(c.folder_atunci.string(), n, octeti("pregatit\n")));
-            ASSERT_TRUE(evidenta->marcheaza_in_curs(n, c.folder_atunci.string()));
-            if (!c.pregatit) {
-                ASSERT_EQ(muta_pregatit(c.folder_atunci.string(), n).mutare, Mutare::Mutat);
-                fs::remove(c.folder_atunci / n);
-            }
+        oprit_dupa_semn(c.folder_atunci, n, "pregatit\n");
+        if (!c.pregatit) {
+            ASSERT_EQ(muta_pregatit(c.folder_atunci.string(), n).mutare, Mutare::Mutat);
         }
         auto r = scrie(dir_, n, "nou\n");
         ASSERT_TRUE(r.has_value()) << c.ce << ": " << r.error();
-        EXPECT_TRUE(tine(c.folder_atunci / n, c.in_folder_atunci)) << c.ce;
+        EXPECT_TRUE(tine(c.folder_atunci / n, "pregatit\n")) << c.ce;
         if (c.folder_atunci != dir_) {
             EXPECT_FALSE(fs::exists(dir_ / n)) << c.ce;
         }
@@ -356,7 +267,7 @@ TEST_F(ScrieFisier, UnNumeRefuzatNuEsteNiciodataPus) {
     EXPECT_TRUE(gol());
 }
 
-// When the data folder cannot take a mark, the fate is unknown: nothing is placed, the answer
+// When the database cannot take a mark, the fate is unknown: nothing is placed, the answer
 // is no final refusal, and a later write, once the data folder is mended, places the name.
 TEST_F(ScrieFisier, FaraEvidentaSoartaEsteNecunoscuta) {
     struct Caz {
@@ -365,10 +276,18 @@ TEST_F(ScrieFisier, FaraEvidentaSoartaEsteNecunoscuta) {
     };
     const Caz cazuri[] = {
         {"the data folder a file", [&] { std::ofstream(date_) << "x"; }},
-        {"the store a folder",
-         [&] { fs::create_directories(date_ / std::string(FISIER_EVIDENTA_BONURI)); }},
-        {"the lock a folder",
-         [&] { fs::create_directories(date_ / std::string(FISIER_BLOCARE_BONURI)); }},
+        {"the database a folder", [&] { fs::create_directories(date_ / "meruva-pos.db"); }},
+        {"the database not a database",
+         [&] {
+             fs::create_directories(date_);
+             std::ofstream(date_ / "meruva-pos.db") << std::string(8192, 'x');
+         }},
+        // Until its marks are carried over, a name marked there might be placed again.
+        {"an earlier version's record unreadable",
+         [&] {
+             fs::create_directories(date_);
+             std::ofstream(date_ / std::string(FISIER_EVIDENTA_VECHE)) << std::string(8192, 'x');
+         }},
     };
     int i = 0;
     for (const auto& c : cazuri) {
@@ -387,45 +306,55 @@ TEST_F(ScrieFisier, FaraEvidentaSoartaEsteNecunoscuta) {
 }
 
 // Two instances on one data folder placing the same names at once take turns: each name appears
-// in the folder once.
+// in the folder once, whatever is removed beside the database meanwhile (a lock file, the record
+// of an earlier version).
 TEST_F(ScrieFisier, DouaProceseNuPunAcelasiNumeDeDouaOri) {
-    test::Descriptor inotify(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
-    ASSERT_GE(inotify.fd(), 0);
-    ASSERT_GE(::inotify_add_watch(inotify.fd(), dir_.c_str(), IN_MOVED_TO | IN_CREATE), 0);
-    constexpr int BONURI = 40;
-    std::vector<pid_t> copii;
-    for (int p = 0; p < 2; ++p) {
-        const pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            int esuate = 0;
-            for (int i = 0; i < BONURI; ++i) {
-                const auto text = "[BON]\ncomanda=" + std::to_string(i) + "\n[SFARSIT]\n";
-                if (!scrie_fisier(dir_.string(), "bon_1_" + std::to_string(i) + ".txt", text,
-                                  folder_date())) {
-                    ++esuate;
+    for (const bool curatat : {false, true}) {
+        const fs::path folder = radacina_ / (curatat ? "curatat" : "neatins");
+        fs::create_directory(folder);
+        test::Aparitii aparitii(folder);
+        constexpr int BONURI = 40;
+        std::vector<pid_t> copii;
+        for (int p = 0; p < 2; ++p) {
+            const pid_t pid = ::fork();
+            ASSERT_GE(pid, 0);
+            if (pid == 0) {
+                int esuate = 0;
+                for (int i = 0; i < BONURI; ++i) {
+                    const auto text = "[BON]\ncomanda=" + std::to_string(i) + "\n[SFARSIT]\n";
+                    const auto nume = "bon_" + std::to_string(curatat) + "_" + std::to_string(i);
+                    if (!scrie_fisier(folder.string(), nume + ".txt", text, folder_date())) {
+                        ++esuate;
+                    }
+                }
+                ::_exit(esuate);
+            }
+            copii.push_back(pid);
+        }
+        // Started once the writers are: a process forked while another thread runs could
+        // inherit a lock that thread held.
+        std::atomic<bool> gata = false;
+        std::thread curatator([&] {
+            while (curatat && !gata) {
+                std::error_code ec;
+                for (const auto& e : fs::directory_iterator(date_, ec)) {
+                    if (!e.path().filename().string().starts_with("meruva-pos.db")) {
+                        fs::remove_all(e.path(), ec);
+                    }
                 }
             }
-            ::_exit(esuate);
+        });
+        for (pid_t pid : copii) {
+            int stare = 0;
+            EXPECT_EQ(::waitpid(pid, &stare, 0), pid);
+            EXPECT_TRUE(WIFEXITED(stare) && WEXITSTATUS(stare) == 0) << curatat;
         }
-        copii.push_back(pid);
+        gata = true;
+        curatator.join();
+        const auto vazute = aparitii.noi();
+        ASSERT_EQ(vazute.size(), static_cast<std::size_t>(BONURI)) << curatat;
+        for (const auto& [nume, de_cate_ori] : vazute) EXPECT_EQ(de_cate_ori, 1) << nume;
     }
-    for (pid_t pid : copii) {
-        int stare = 0;
-        ASSERT_EQ(::waitpid(pid, &stare, 0), pid);
-        EXPECT_TRUE(WIFEXITED(stare) && WEXITSTATUS(stare) == 0);
-    }
-    std::map<std::string, int> aparitii;
-    alignas(inotify_event) char tampon[1 << 16];
-    for (ssize_t n; (n = ::read(inotify.fd(), tampon, sizeof tampon)) > 0;) {
-        for (char* p = tampon; p < tampon + n;) {
-            const auto* e = reinterpret_cast<const inotify_event*>(p);
-            if (e->len && !(e->mask & IN_ISDIR)) ++aparitii[e->name];
-            p += sizeof(inotify_event) + e->len;
-        }
-    }
-    ASSERT_EQ(aparitii.size(), static_cast<std::size_t>(BONURI));
-    for (const auto& [nume, de_cate_ori] : aparitii) EXPECT_EQ(de_cate_ori, 1) << nume;
 }
 
 // A write that fails half-way leaves the name as it was and no temporary file behind. With the

@@ -8,7 +8,10 @@
 // equals its start plus its movements. Meanwhile the receipt folder is renamed away and made
 // again, or its hidden subfolder removed, at random moments: a charge whose receipt then never
 // reached the folder is charged again, as the staff would, and no order stays open on a record.
-import { existsSync, mkdirSync, mkdtempSync, renameSync, rmSync } from 'node:fs';
+// A third of the kills are aimed at a receipt write, the moment one is sent; when the host cannot
+// tell whether a receipt reached the register, the driver answers as the staff would, by looking
+// at what the connector took.
+import { existsSync, mkdirSync, mkdtempSync, readdirSync, renameSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import type { ChildProcess } from 'node:child_process';
@@ -21,6 +24,7 @@ import { salveazaSetare } from '../../page/src/data/setari';
 import { incaseazaComanda, type RezultatIncasare } from '../../page/src/screens/pos/incasare';
 import { nuVaFiPus } from '../../page/src/tickets/bonFiscal';
 import { listaMeseActive } from '../../page/src/data/mese';
+import { stareComanda } from '../../page/src/data/comenzi';
 import { ajusteazaStoc, salveazaIngredient, salveazaNir, seteazaReteta, listaIngrediente } from '../../page/src/data/stoc';
 import { URL_BAZA_DATE } from '../../page/src/data/clientSql';
 import type { ModPlata, Produs } from '../../page/src/data/tipuri';
@@ -48,7 +52,19 @@ const asteapta = (ms: number) => new Promise((r) => setTimeout(r, ms));
 // What the driver was told was stored, and what it asked for.
 const confirmate = { inchise: [] as number[], ajustari: [] as string[], niruri: [] as string[] };
 const liniiNir = new Map<string, number>();
-const operatii = { incasari: 0, terminateDupaRestart: 0, cuIncasareInregistrata: 0, ajustari: 0, niruri: 0, tulburari: 0, reincasate: 0 };
+const operatii = {
+  incasari: 0,
+  terminateDupaRestart: 0,
+  cuIncasareInregistrata: 0,
+  ajustari: 0,
+  niruri: 0,
+  tulburari: 0,
+  reincasate: 0,
+  omorariLaScriere: 0,
+  stergeriLangaBaza: 0,
+  intrebate: 0,
+  iesite: 0,
+};
 
 interface Verificare {
   nume: string;
@@ -101,9 +117,19 @@ let deschidePoarta = () => {};
 // Stock minus the sum of its movements, per ingredient, before the run.
 const baza = new Map<number, number>();
 
+// Set while a kill waits for the next receipt write to be sent.
+let laScriere: ((args: Record<string, unknown>) => void) | null = null;
+
 async function porneste() {
   ({ gazda, proces } = await pornesteGazda(dataDir));
   instaleazaBridge(gazda);
+  const g = globalThis as unknown as { __meruvaInvoke: (cmd: string, args: Record<string, unknown>) => Promise<unknown> };
+  const bridge = g.__meruvaInvoke;
+  g.__meruvaInvoke = (cmd, args) => {
+    const r = bridge(cmd, args);
+    if (cmd === 'scrie_fisier') laScriere?.(args);
+    return r;
+  };
   await gazda.invoke('plugin:sql|load', { db: URL_BAZA_DATE });
 }
 
@@ -155,10 +181,22 @@ async function terminaDeschise() {
 // A charge whose receipt could not reach the folder (gone or emptied at that moment) leaves an
 // ordinary open order when its name will never be placed: it is charged again, as the staff
 // would once the folder is back.
+// Asked whether its receipt came out, the staff look at the register: here, what the connector
+// took.
 async function incaseazaPanaLaCapat(comandaId: number, mod: ModPlata, laPoarta = true): Promise<RezultatIncasare> {
+  let bonIesit: boolean | undefined;
   for (let incercare = 1; ; incercare++) {
-    const r = await incaseazaComanda(comandaId, mod, null);
-    if (process.env.FAULTS_DEBUG) process.stdout.write(`charge ${comandaId}: ${JSON.stringify(r)}\n`);
+    const r = await incaseazaComanda(comandaId, mod, null, false, undefined, bonIesit);
+    if (process.env.FAULTS_DEBUG) process.stdout.write(`charge ${comandaId}${bonIesit === undefined ? '' : ` (${bonIesit})`}: ${JSON.stringify(r)}\n`);
+    bonIesit = undefined;
+    if (r.fel === 'nestiut' && incercare < 100) {
+      operatii.intrebate++;
+      const stare = await stareComanda(comandaId);
+      bonIesit = numeLuate.has(`bon_${stare?.moment_bon}_${comandaId}.txt`);
+      if (bonIesit) operatii.iesite++;
+      if (laPoarta) await poarta;
+      continue;
+    }
     if (r.fel !== 'eroareBon' || r.inregistrat !== null || !nuVaFiPus(r.text) || incercare === 100) return r;
     operatii.reincasate++;
     await asteapta(intre(1, 20));
@@ -166,43 +204,56 @@ async function incaseazaPanaLaCapat(comandaId: number, mod: ModPlata, laPoarta =
   }
 }
 
-// The receipt folder changes under the program: renamed away and made again (a share that drops
-// out, an admin's tidy-up), or its hidden subfolder removed. What reached the old folder is
-// taken from it, as the connector would have, before it goes.
+// The receipt folder changes under the program: renamed away and made again, `pauza` later (a
+// share that drops out, an admin's tidy-up), or its hidden subfolder removed. What reached the old
+// folder is taken from it, as the connector would have, before it goes.
+let folderePlecate = 0;
+const plecate: Promise<void>[] = [];
+// One change at a time: the one after a kill waits for the one under way.
+let schimbareInCurs: Promise<void> = Promise.resolve();
+function schimbaFolderul(pauza: number): Promise<void> {
+  const schimbare = schimbareInCurs.then(() => faSchimbarea(pauza));
+  schimbareInCurs = schimbare.catch(() => {});
+  return schimbare;
+}
+async function faSchimbarea(pauza: number) {
+  operatii.tulburari++;
+  if (aleator() < 0.5) {
+    rmSync(join(folderBonuri, '.meruva-tmp'), { recursive: true, force: true });
+    return;
+  }
+  const vechi = `${folderBonuri}-vechi-${++folderePlecate}`;
+  renameSync(folderBonuri, vechi);
+  const opresteVechiul = pornesteConector(vechi, iaBon);
+  if (pauza > 0) await asteapta(pauza);
+  mkdirSync(folderBonuri);
+  // A write under way when the folder went may still end there.
+  plecate.push(
+    asteapta(500).then(() => {
+      opresteVechiul();
+      rmSync(vechi, { recursive: true, force: true });
+    }),
+  );
+}
+
+// At random moments while the program runs.
 async function tulbura() {
-  let n = 0;
   while (!oprit) {
     await poarta;
     await asteapta(intre(30, 400));
     if (oprit) break;
-    operatii.tulburari++;
-    if (aleator() < 0.5) {
-      rmSync(join(folderBonuri, '.meruva-tmp'), { recursive: true, force: true });
-      continue;
-    }
-    const vechi = `${folderBonuri}-vechi-${++n}`;
-    renameSync(folderBonuri, vechi);
-    const opresteVechiul = pornesteConector(vechi, iaBon);
-    await asteapta(intre(10, 400));
-    mkdirSync(folderBonuri);
-    // A write under way when the folder went may still end there.
-    plecate.push(
-      asteapta(500).then(() => {
-        opresteVechiul();
-        rmSync(vechi, { recursive: true, force: true });
-      }),
-    );
+    await schimbaFolderul(intre(10, 400));
   }
-  await Promise.all(plecate);
 }
-const plecate: Promise<void>[] = [];
 
 const BON_INTREG = /^\[BON\]\ncomanda=(\d+)\nmasa=([^\n]*)\nmod_plata=(\w+)\n((?:articol=[^\n]*\n)*)total=(\d+)\n\[SFARSIT\]\n$/;
 
 // Every receipt the connector took over the whole run, by order; and files that were none.
 const luate = new Map<number, { masa: string; mod: string; articole: string; total: number }[]>();
 let straine = 0;
+const numeLuate = new Set<string>();
 function iaBon(fisier: string, text: string) {
+  numeLuate.add(fisier);
   const nume = /^bon_\d+_(\d+)\.txt$/.exec(fisier);
   const m = BON_INTREG.exec(text);
   if (!nume || !m || m[1] !== nume[1]) {
@@ -374,17 +425,51 @@ beforeAll(async () => {
   const lucratori = [...mese.map((masaId) => lucreaza(masaId, produse, ingrediente)), tulbura()];
   const inceput = Date.now();
   for (let k = 0; !oprit; k++) {
-    await asteapta(intre(20, 250));
+    let tintita = false;
+    if (aleator() < 1 / 3) {
+      // Aimed: a few milliseconds after a receipt write is sent, inside it more often than not.
+      const scriere = await Promise.race([
+        new Promise<Record<string, unknown>>((r) => (laScriere = r)),
+        asteapta(2000).then(() => null),
+      ]);
+      laScriere = null;
+      tintita = scriere !== null;
+      if (scriere !== null) {
+        operatii.omorariLaScriere++;
+        // Half of them the moment its prepared file is there: between its mark and its rename,
+        // or just before the mark.
+        const pregatit = join(String(scriere.folder), '.meruva-tmp', `${String(scriere.nume)}.pregatit`);
+        const pana = Date.now() + 50;
+        if (aleator() < 0.5) while (!existsSync(pregatit) && Date.now() < pana) await new Promise((r) => setImmediate(r));
+        else await asteapta(intre(0, 3));
+      }
+    } else {
+      await asteapta(intre(20, 250));
+    }
     if (k === OMORARI - 1 || (k >= MINIM_OMORARI - 1 && Date.now() - inceput > DURATA_MS)) {
       // The last kill lands on a quiet host, once every worker has stopped.
       oprit = true;
       await Promise.all(lucratori);
+      await Promise.all(plecate);
     }
     poarta = new Promise((r) => (deschidePoarta = r));
     omorari++;
     const iesire = new Promise((r) => proces.once('exit', r));
     proces.kill('SIGKILL');
     await iesire;
+    // Half the kills aimed at a write find the folder changed by the time the program is back: a
+    // receipt stopped before its rename lost the file it had prepared.
+    if (tintita && !oprit && aleator() < 0.5) await schimbaFolderul(0);
+    // And every other file of the data folder, beside the database, is removed at a third of the
+    // restarts: nothing the record needs lives there.
+    if (aleator() < 1 / 3) {
+      for (const f of readdirSync(dataDir, { withFileTypes: true })) {
+        if (f.isFile() && !f.name.startsWith('meruva-pos.db')) {
+          rmSync(join(dataDir, f.name), { force: true });
+          operatii.stergeriLangaBaza++;
+        }
+      }
+    }
     restarturi.verificate = omorari;
     try {
       await porneste();
@@ -410,7 +495,9 @@ afterAll(async () => {
     `\nseed ${SEMINTA}: ${omorari} kills; ${operatii.incasari} charges closed, ${operatii.terminateDupaRestart} orders finished after a restart ` +
       `(${operatii.cuIncasareInregistrata} with their charge recorded), ` +
       `${operatii.ajustari} adjustments, ${operatii.niruri} goods receipts acknowledged; ` +
-      `the receipt folder changed ${operatii.tulburari} times, ${operatii.reincasate} charges made again after a receipt that never reached it\n` +
+      `the receipt folder changed ${operatii.tulburari} times, ${operatii.reincasate} charges made again after a receipt that never reached it; ` +
+      `${operatii.omorariLaScriere} kills aimed at a receipt write, ${operatii.intrebate} receipts asked about (${operatii.iesite} had come out), ` +
+      `${operatii.stergeriLangaBaza} files removed beside the database\n` +
       rand('check', 'checked', 'failed') +
       verificari.map((v) => rand(v.nume, String(v.verificate), String(v.esecuri))).join(''),
   );

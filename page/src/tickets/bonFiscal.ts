@@ -30,13 +30,23 @@ export async function scrieBonFiscal(
   // The time the order's charge was recorded: every attempt of that record writes the same name,
   // which the host places at most once, so a retry never hands the connector a second receipt.
   moment: string,
+  // The staff's answer, once the host asked whether this name's receipt came out of the register
+  // (`nuSeStie`): it becomes the name's fate, and nothing is written.
+  bonIesit?: boolean,
 ): Promise<void> {
   const nume = `bon_${moment}_${comandaId}.txt`;
-  await invoke('scrie_fisier', { folder, nume, continut: textBonFiscal(comandaId, numeMasa, linii, modPlata) });
+  const continut = textBonFiscal(comandaId, numeMasa, linii, modPlata);
+  await invoke('scrie_fisier', bonIesit === undefined ? { folder, nume, continut } : { folder, nume, continut, bon_iesit: bonIesit });
 }
 
 // The host's answers for a receipt that was not placed and whose name never will be: the folder
-// missing, a name refused, or a write that failed with nothing placed. Any other failure leaves
-// the name's fate unknown, and a later attempt may still place it.
-const NEPUS = ['Folderul nu există: ', 'Nume de fișier invalid.', 'Nu pot scrie fișierul: '];
+// missing, a name refused, a write that failed with nothing placed, or the staff's word that it
+// did not come out. Any other failure leaves the name's fate unknown, and a later attempt may
+// still place it.
+const NEPUS = ['Folderul nu există: ', 'Nume de fișier invalid.', 'Nu pot scrie fișierul: ', 'Bonul fiscal nu a ieșit la casa de marcat.'];
 export const nuVaFiPus = (text: string): boolean => NEPUS.some((p) => text.startsWith(p));
+
+// The host's answer when only the register can tell whether the name's receipt reached it: the
+// host writes nothing for it until the staff say, through `bonIesit`.
+export const INTREBARE_BON = 'Nu se știe dacă bonul fiscal a ajuns la casa de marcat. Verifică pe casa de marcat.';
+export const nuSeStie = (text: string): boolean => text.startsWith('Nu se știe dacă bonul fiscal a ajuns la casa de marcat');

@@ -78,6 +78,16 @@ std::expected<std::optional<std::string>, std::string> arg_text_optional(const j
     return std::optional<std::string>(std::string(it->value().get_string()));
 }
 
+std::expected<std::optional<bool>, std::string> arg_bool_optional(const json::object& args,
+                                                                  std::string_view cmd,
+                                                                  std::string_view cheie) {
+    auto it = args.find(cheie);
+    if (it == args.end() || it->value().is_null()) return std::optional<bool>{};
+    if (!it->value().is_bool())
+        return std::unexpected(tip_gresit(cmd, cheie, it->value(), "a boolean"));
+    return std::optional<bool>(it->value().get_bool());
+}
+
 std::expected<const json::array*, std::string> arg_lista(const json::object& args,
                                                          std::string_view cmd,
                                                          std::string_view cheie) {

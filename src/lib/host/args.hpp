@@ -25,6 +25,10 @@ std::expected<std::string, std::string> arg_text(const json::object& args, std::
 std::expected<std::optional<std::string>, std::string> arg_text_optional(const json::object& args,
                                                                          std::string_view cmd,
                                                                          std::string_view cheie);
+// A key that is missing or null reads as no value.
+std::expected<std::optional<bool>, std::string> arg_bool_optional(const json::object& args,
+                                                                  std::string_view cmd,
+                                                                  std::string_view cheie);
 std::expected<const json::array*, std::string> arg_lista(const json::object& args,
                                                          std::string_view cmd,
                                                          std::string_view cheie);

@@ -1,19 +1,27 @@
-// An exclusive lock that every process on this machine honours, taken on a file: whoever holds
-// it, in this process or another, works alone until the holder lets it go. The file is created
-// when missing and never removed. Errors are system error texts. Any thread; a lock belongs to
-// the object that took it and goes with it.
+// An exclusive lock that every process on this machine honours, taken on an existing file or
+// folder: whoever holds it, in this process or another, works alone until the holder lets it go.
+// The wait is bounded. A path removed or replaced while the lock was being taken is locked again
+// as it stands now, so two holders never hold what one path names. Errors are system error texts.
+// Any thread; a lock belongs to the object that took it and goes with it.
 #pragma once
 
+#include <chrono>
 #include <expected>
 #include <filesystem>
 #include <string>
 
 namespace meruva {
 
+struct EsecBlocare {
+    bool ocupata = false;  // someone else still held it at the deadline
+    std::string eroare;    // otherwise: why the path could not be locked
+};
+
 class BlocareFisier {
   public:
-    // Waits until no one else holds the lock on `cale`, then takes it.
-    static std::expected<BlocareFisier, std::string> ia(const std::filesystem::path& cale);
+    // Takes the lock on what `cale` names, waiting for another holder until `termen` at most.
+    static std::expected<BlocareFisier, EsecBlocare> ia(
+        const std::filesystem::path& cale, std::chrono::steady_clock::time_point termen);
 
     BlocareFisier(BlocareFisier&& alta) noexcept;
     BlocareFisier& operator=(BlocareFisier&& alta) noexcept;

@@ -17,6 +17,9 @@ namespace meruva {
 // examined (missing, not a directory, no access, empty, a NUL inside) is no folder.
 bool este_folder(std::string_view cale);
 
+// True when `nume` inside `folder` is a regular file, not following a link there.
+bool este_fisier(std::string_view folder, std::string_view nume);
+
 // The path of `nume` inside `folder`, joined by this system's separator unless the folder's
 // text already ends in one.
 std::string uneste_cale(std::string_view folder, std::string_view nume);

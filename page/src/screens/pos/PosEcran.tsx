@@ -15,7 +15,7 @@ import {
   stareMasa,
 } from '../../data';
 import type { Categorie, LinieComanda, Masa, ModPlata, Produs, StareComanda } from '../../data';
-import { bonBucatarie, notaDePlata, trimiteLaImprimanta } from '../../tickets';
+import { INTREBARE_BON, bonBucatarie, notaDePlata, trimiteLaImprimanta } from '../../tickets';
 import { BaraInapoi } from '../comune/BaraInapoi';
 import { citesteLista, type Lista } from '../comune/citesteLista';
 import { esec } from '../comune/mesaje';
@@ -33,6 +33,7 @@ import {
   useGarzi,
 } from './garzi';
 import { incaseazaComanda, type RezultatIncasare } from './incasare';
+import { IntrebareBon } from './IntrebareBon';
 import { PanouNota, type LinieAtinsa } from './PanouNota';
 import { PanouProduse } from './PanouProduse';
 import { textNestocate } from './nestocate';
@@ -82,6 +83,8 @@ function deCeNeincasata(r: Exclude<RezultatIncasare, { fel: 'inchisa' | 'nedesch
       return r.text;
     case 'eroareBon':
       return 'Bon fiscal: ' + r.text;
+    case 'nestiut':
+      return `${INTREBARE_BON} Încasează din nou și spune dacă bonul a ieșit.`;
     case 'eroareInchidere':
       return r.bon
         ? `Bonul fiscal a fost trimis, dar comanda nu s-a închis: ${r.text}. Încasează din nou doar ca să închizi comanda: bonul nu se mai trimite.`
@@ -121,6 +124,8 @@ export function PosEcran({ masa, mese, categorii, produse, onInapoi, dupaPlecare
   const [mutareAfisata, setMutareAfisata] = useState(false);
   // "← Mese" waiting for the opening or the taps on their way before it leaves.
   const [pleaca, setPleaca] = useState(false);
+  // The host asked whether the recorded receipt came out of the register.
+  const [intrebare, setIntrebare] = useState(false);
   // The line the last tap added to or took from, to keep it in view.
   const [atinsa, setAtinsa] = useState<LinieAtinsa | null>(null);
   const { garzi, acum, aplica } = useGarzi();
@@ -376,12 +381,14 @@ export function PosEcran({ masa, mese, categorii, produse, onInapoi, dupaPlecare
   // no tap. It waits for the changes tapped before it; one that failed stops it, so that the
   // staff see the bill as stored before they tap again. The record, the receipt file and the
   // close are `incaseazaComanda`'s; a final bill is charged in its recorded mode, on its lines.
-  async function incaseaza(mod: ModPlata) {
+  // `bonIesit`: the staff's answer to the question about the recorded receipt.
+  async function incaseaza(mod: ModPlata, bonIesit?: boolean) {
     const c = coada.current;
     if (comandaId === null || c === null || aratate.length === 0 || !aplica(incepeIncasarea)) return;
     const id = comandaId;
     const laAtingere = aratate;
     setMesaj(null);
+    setIntrebare(false);
     try {
       try {
         await c.asteaptaTot();
@@ -392,7 +399,7 @@ export function PosEcran({ masa, mese, categorii, produse, onInapoi, dupaPlecare
         return;
       }
       const final = acum().bonEmis;
-      const r = await incaseazaComanda(id, final ?? mod, laAtingere, final !== null, peMasa);
+      const r = await incaseazaComanda(id, final ?? mod, laAtingere, final !== null, peMasa, bonIesit);
       if (!acum().deschis) {
         const ramasa = r.fel !== 'inchisa' && r.fel !== 'nedeschisa';
         return dupaPlecare(dupaIncasarePlecata(locAcum.current, r), ramasa ? id : undefined);
@@ -401,6 +408,7 @@ export function PosEcran({ masa, mese, categorii, produse, onInapoi, dupaPlecare
       if (r.fel === 'nedeschisa') return inchideEcranul(nuMaiEDeschisa(locAcum.current, r.status, r.mod));
       // Still open: the bill is final while a charge is recorded on it, and the screen says why.
       if (r.inregistrat !== undefined) aplica(bonEmis(r.inregistrat));
+      if (r.fel === 'nestiut') return setIntrebare(true);
       setMesaj(deCeNeincasata(r));
       if (r.fel === 'schimbata' || r.fel === 'retrasa' || r.fel === 'eroareBaza' || r.fel === 'eroareBon') setPlataAfisata(false);
       // The bill is drawn again from the lines as stored.
@@ -525,6 +533,7 @@ export function PosEcran({ masa, mese, categorii, produse, onInapoi, dupaPlecare
           onIncaseaza={(mod) => void incaseaza(mod)}
         />
       </div>
+      {intrebare && <IntrebareBon ocupat={garzi.incasare} onRaspuns={(iesit) => void incaseaza(garzi.bonEmis ?? 'numerar', iesit)} />}
     </div>
   );
 }

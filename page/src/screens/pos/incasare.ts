@@ -6,8 +6,11 @@
 // record) into the folder it began in, with the same lines, mode and table, and the host places a
 // name at most once and keeps its fate beside the database. The record stands until the order
 // closes, or until the host answers that its name will never be placed: then it is taken back,
-// whoever made it, and the order is an ordinary open order again. The close takes the order only
-// under that record. Without a folder, the close itself takes only the lines shown.
+// whoever made it, and the order is an ordinary open order again. When the host cannot tell
+// whether the receipt reached the register, the record stands and the staff are asked; their
+// answer is the name's fate: it came out, and the order closes; it did not, and the record is
+// taken back and the order charged again, under a new name. The close takes the order only under
+// that record. Without a folder, the close itself takes only the lines shown.
 import {
   CHEIE_FOLDER_BON_FISCAL,
   citesteSetari,
@@ -19,7 +22,7 @@ import {
   suntAratate,
 } from '../../data';
 import type { LinieAratata, ModPlata, StareComanda } from '../../data';
-import { nuVaFiPus, scrieBonFiscal } from '../../tickets';
+import { nuSeStie, nuVaFiPus, scrieBonFiscal } from '../../tickets';
 import { textEroare } from '../comune/textEroare';
 
 // What a charge that left its order open knows of the charge recorded on it now: its mode, null
@@ -44,6 +47,9 @@ export type RezultatIncasare =
   // The settings could not be read or the receipt file was not written. When its name will never
   // be placed the record was taken back (`inregistrat` null); otherwise it stands, to be finished.
   | ({ fel: 'eroareBon'; text: string } & Inregistrat)
+  // Whether the recorded receipt reached the register cannot be known: the record stands, and the
+  // staff are to say, with `bonIesit`.
+  | { fel: 'nestiut'; inregistrat: ModPlata }
   // The close failed; `bon` when the receipt is in the folder, so that a retry only closes.
   | ({ fel: 'eroareInchidere'; text: string; bon: boolean } & Inregistrat);
 
@@ -66,13 +72,15 @@ function dupaRefuz(stare: StareComanda | undefined, inregistrataDeAltul: boolean
 // charge goes ahead only on those same stored lines; null when no screen shows the order (a
 // record that stands is then finished in its own mode). `final`: the screen shows the bill as
 // final, in `mod`; it finishes the record that stands and never makes one. `laStare` sees every
-// read of the order, so that a screen follows the table it is on.
+// read of the order, so that a screen follows the table it is on. `bonIesit`: the staff's answer,
+// after 'nestiut', for the record that stands.
 export async function incaseazaComanda(
   comandaId: number,
   mod: ModPlata,
   aratate: readonly LinieAratata[] | null,
   final = false,
   laStare: (stare: StareComanda) => void = () => {},
+  bonIesit?: boolean,
 ): Promise<RezultatIncasare> {
   const citesteStarea = async () => {
     const stare = await stareComanda(comandaId);
@@ -133,14 +141,18 @@ export async function incaseazaComanda(
     // A bill is charged only on the lines it shows, whoever made the record it finishes.
     if (aratate !== null && !suntAratate(linii, aratate)) return { fel: 'schimbata', inregistrat: inregistrata };
     try {
-      await scrieBonFiscal(folderBon, comandaId, stare.masa_bon ?? stare.nume_masa, linii, inregistrata, stare.moment_bon);
+      await scrieBonFiscal(folderBon, comandaId, stare.masa_bon ?? stare.nume_masa, linii, inregistrata, stare.moment_bon, bonIesit);
     } catch (e) {
       const text = textEroare(e);
+      if (nuSeStie(text)) return { fel: 'nestiut', inregistrat: inregistrata };
       // Its name will never be placed, so no attempt of this record can ever close the order:
       // the record goes, and the next charge records a new name in the folder set then. Any other
       // failure leaves the record to be finished where it began.
       if (!nuVaFiPus(text)) return { fel: 'eroareBon', text, inregistrat: inregistrata };
       const retrasa = await retrageIncasarea(comandaId, stare.inregistrare!).catch(() => false);
+      // The staff said its receipt did not come out: the sale is charged now, as it was meant to
+      // be, on the same lines and in the same mode.
+      if (retrasa && bonIesit === false) return incaseazaComanda(comandaId, inregistrata, aratate, false, laStare);
       return { fel: 'eroareBon', text, inregistrat: retrasa ? null : undefined };
     }
   }

@@ -3,6 +3,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { afterAll, beforeEach, describe, expect, test } from 'vitest';
 import { comandaDeschisa, liniiComanda, salveazaSetare } from '../../../src/data';
+import { invoke } from '../../../src/data/invoke';
 import { ESEC_DE_PROBA, folosesteGazda } from '../../testeGazda';
 import { incaseazaComanda } from '../../../src/screens/pos/incasare';
 import { fisiereBon } from '../../../../tests/e2e/conector';
@@ -90,6 +91,34 @@ describe('incaseazaComanda', () => {
     expect(await incaseazaComanda(id, 'numerar', aratate)).toEqual({ fel: 'inchisa' });
     expect(bonuri()).toEqual([expect.stringMatching(new RegExp(`^bon_\\d+_${id}\\.txt$`))]);
     expect(bonuri()[0]).not.toBe(`bon_1716466500123_${id}.txt`);
+  });
+
+  test('a receipt only the register can tell of is asked; the answer is final: out, the order closes; not out, it is charged again under a new name', async () => {
+    // The host's record exists once it has answered a write.
+    await invoke('scrie_fisier', { folder: join(folder, 'lipsa'), nume: 'bon_0_0.txt', continut: '' }).catch(() => {});
+    for (const iesit of [true, false]) {
+      const id = await comandaCuEspresso();
+      const aratate = await liniiComanda(id);
+      const moment = `1716466500${iesit ? 111 : 222}`;
+      const nume = `bon_${moment}_${id}.txt`;
+      // As a kill between the host's mark and its rename left it, its prepared file removed since.
+      await t.gazda.executa("UPDATE comenzi SET mod_plata = 'card', inchisa_la = $2 WHERE id = $1", [
+        id,
+        JSON.stringify({ moment, folder, masa: 'I' }),
+      ]);
+      await t.gazda.executa("INSERT INTO bonuri_fiscale (nume, soarta, folder) VALUES ($1, 'in curs', $2)", [nume, folder]);
+      expect(await incaseazaComanda(id, 'card', aratate, true)).toEqual({ fel: 'nestiut', inregistrat: 'card' });
+      expect(await incaseazaComanda(id, 'card', aratate, true)).toEqual({ fel: 'nestiut', inregistrat: 'card' });
+      expect(await comanda(id)).toMatchObject({ status: 'deschisa', mod_plata: 'card' });
+      expect(bonuri()).toEqual([]);
+      expect(await incaseazaComanda(id, 'card', aratate, true, undefined, iesit)).toEqual({ fel: 'inchisa' });
+      expect(await comanda(id)).toMatchObject({ status: 'inchisa', mod_plata: 'card', total_bani: 1800 });
+      // Out: nothing is written for it. Not out: one receipt, under the new record's name.
+      const asteptate = iesit ? [] : [expect.stringMatching(new RegExp(`^bon_\\d+_${id}\\.txt$`))];
+      expect(bonuri()).toEqual(asteptate);
+      expect(bonuri()).not.toContain(nume);
+      for (const f of bonuri()) rmSync(join(folder, f));
+    }
   });
 
   test('a final bill is charged only on the lines it shows, in its own mode', async () => {

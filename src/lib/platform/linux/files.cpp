@@ -72,6 +72,15 @@ bool este_folder(std::string_view cale) {
     return ::stat(std::string(cale).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool este_fisier(std::string_view folder, std::string_view nume) {
+    if (!se_poate_transmite(folder) || !nume_simplu(nume) || nume.empty()) return false;
+    Fd dir = deschide_folder(folder);
+    struct stat st {};
+    return dir.fd >= 0 &&
+           ::fstatat(dir.fd, std::string(nume).c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+           S_ISREG(st.st_mode);
+}
+
 std::string uneste_cale(std::string_view folder, std::string_view nume) {
     // On Linux only "/" separates; a trailing "\" is part of the folder's name.
     std::string cale(folder);
