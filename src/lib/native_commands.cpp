@@ -33,15 +33,21 @@ std::expected<void, std::string> raspuns_pentru(const SoartaBon& s) {
     return std::unexpected(std::string(TEXT_BON_IN_LUCRU));
 }
 
+// After a final mark: a name that reached a final fate leaves no prepared file behind, and answers
+// by its fate.
+std::expected<void, std::string> dupa_marca(const std::expected<SoartaBon, std::string>& r,
+                                            std::string_view folder, std::string_view nume) {
+    if (!r) return necunoscuta(r.error());
+    if (r->soarta != Soarta::InCurs) sterge_pregatit(folder, nume);
+    return raspuns_pentru(*r);
+}
+
 // Nothing was placed: the name becomes one that never will be, with its final text, and a file
 // prepared for it goes. Until that mark is made, a name marked as about to be placed keeps its
 // prepared file, for the next write to rename. A name that reached a final fate first keeps it.
 std::expected<void, std::string> refuza(EvidentaBonuri& evidenta, std::string_view folder,
                                         std::string_view nume, std::string text) {
-    auto r = evidenta.marcheaza_refuzat(nume, text);
-    if (!r) return necunoscuta(r.error());
-    if (r->soarta != Soarta::InCurs) sterge_pregatit(folder, nume);
-    return raspuns_pentru(*r);
+    return dupa_marca(evidenta.marcheaza_refuzat(nume, text), folder, nume);
 }
 
 // The last step of a name marked as about to be placed in `folder`: its prepared file goes in.
@@ -81,10 +87,7 @@ std::expected<void, std::string> raspunde(EvidentaBonuri& evidenta, const Soarta
     }
     const std::string_view unde = soarta.soarta == Soarta::InCurs ? soarta.folder : folder;
     if (!iesit) return refuza(evidenta, unde, nume, std::string(TEXT_BON_NEIESIT));
-    auto r = evidenta.marcheaza_pus(nume);
-    if (!r) return necunoscuta(r.error());
-    if (r->soarta != Soarta::InCurs) sterge_pregatit(unde, nume);
-    return raspuns_pentru(*r);
+    return dupa_marca(evidenta.marcheaza_pus(nume), unde, nume);
 }
 
 Rezultat ca_rezultat(const std::expected<void, std::string>& r) {

@@ -21,22 +21,23 @@ CREATE TABLE IF NOT EXISTS bonuri_fiscale (
 )";
 
 // Forward only: a fate moves from none to any, and from "about to be placed" to a final one;
-// nothing else changes a stored fate. The folder of a mark is kept once it is final.
-constexpr std::string_view MARCHEAZA = R"(
-INSERT INTO bonuri_fiscale (nume, soarta, folder, refuz) VALUES (?1, ?2, ?3, ?4)
-ON CONFLICT (nume) DO UPDATE
-   SET soarta = excluded.soarta, folder = coalesce(excluded.folder, folder), refuz = excluded.refuz
- WHERE soarta = 'in curs' AND excluded.soarta <> 'in curs'
-)";
+// nothing else changes a stored fate. The folder of a mark is kept once it is final. The same rule
+// takes the marks of an earlier version.
+#define INAINTE_DOAR                                                             \
+    " ON CONFLICT (nume) DO UPDATE"                                              \
+    " SET soarta = excluded.soarta, folder = coalesce(excluded.folder, folder)," \
+    " refuz = excluded.refuz"                                                    \
+    " WHERE soarta = 'in curs' AND excluded.soarta <> 'in curs'"
 
-// The marks of an earlier version, by the same rule.
-constexpr std::string_view PREIA = R"(
-INSERT INTO main.bonuri_fiscale (nume, soarta, folder, refuz)
-SELECT nume, soarta, folder, refuz FROM vechi.bonuri WHERE soarta IN ('in curs', 'pus', 'refuzat')
-ON CONFLICT (nume) DO UPDATE
-   SET soarta = excluded.soarta, folder = coalesce(excluded.folder, folder), refuz = excluded.refuz
- WHERE soarta = 'in curs' AND excluded.soarta <> 'in curs'
-)";
+constexpr std::string_view MARCHEAZA =
+    "INSERT INTO bonuri_fiscale (nume, soarta, folder, refuz) VALUES (?1, ?2, ?3, ?4)" INAINTE_DOAR;
+
+constexpr std::string_view PREIA =
+    "INSERT INTO main.bonuri_fiscale (nume, soarta, folder, refuz)"
+    " SELECT nume, soarta, folder, refuz FROM vechi.bonuri"
+    " WHERE soarta IN ('in curs', 'pus', 'refuzat')" INAINTE_DOAR;
+
+#undef INAINTE_DOAR
 
 constexpr std::string_view IN_CURS = "in curs";
 constexpr std::string_view PUS = "pus";
